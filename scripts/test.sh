@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: engine, controls, windows, real MIDI, fuzzing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+jobs=$(nproc)
+
+# Fuzzer: clang with ASan and UBSan, engine only.
+cmake -S . -B build-fuzz -DPORLENK_FUZZ=ON -DPORLENK_GUI=OFF \
+  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+cmake --build build-fuzz -j "$jobs" --target fuzz_parsemidimb3
+
+cmake -S . -B build -DPORLENK_FUZZER="$PWD/build-fuzz/fuzz/fuzz_parsemidimb3" > /dev/null
+cmake --build build -j "$jobs"
+cd build
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" --timeout 600
