@@ -1,0 +1,179 @@
+#include "optiontables.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace tables {
+
+namespace {
+
+struct selectorinfo {
+    const char* name;
+    std::string caption;
+    std::string group;
+};
+
+const std::array<selectorinfo, selectorcount>& infos() {
+    static const std::array<selectorinfo, selectorcount> t{{
+        {"reference", "Reference", "Master"},
+        {"gpio", "GP Output", "Master"},
+        {"statkod", "Stationary Code", "Master"},
+        {"vidrate1", "Ref Rate", "Master"},
+        {"tcgstd", "Timecode Standard", "Master"},
+        {"tcsource", "Timecode Source", "Master"},
+        {"mmididrv", "Midi Driver", "USB Midi"},
+        {"connector", "Connector", "RS-422"},
+        {"devid", "Device ID", "RS-422"},
+        {"ireccmd", "Record Cmds", "RS-422"},
+        {"ireclen", "Record Length", "RS-422"},
+        {"stopcmd", "Stop Cmd", "RS-422"},
+        {"rs422dir", "RS422 Direction", "TORVO Config"},
+        {"midiid", "Midi ID", "USB Midi"},
+        {"onpoz", "On Poz Change", "USB Midi"},
+        {"miditc", "MTC Timecode", "USB Midi"},
+        {"tallyrq", "Tally Rq", "USB Midi"},
+        {"rxlocate", "Rx Locate Cmd", "USB Midi"},
+        {"mreccmd", "Record Cmds", "USB Midi"},
+        {"mprotocol", "Midi Protocol", "USB Midi"},
+    }};
+    return t;
+}
+
+const selectorinfo& info(selector s) { return infos().at(static_cast<std::size_t>(s)); }
+
+using rows = std::vector<std::string>;
+
+// Option lists shared by both generations.
+const rows statkodrows{"On", "Off"};
+const rows vidraterows{"25 fps", "30 fps", "24 fps", "24.98 fps", "29.97 fps", "23.98 fps"};
+const rows tcgstdrows{"PAL 25", "SMPTE", "FILM 24i", "SMPTE Drop"};
+const rows mmididrvrows{"Class Driver", "Nuendo"};
+const rows connectorrows{"Follow In/Out", "Controller O/P", "Device I/P"};
+const rows devidrows{"Cmd Port", "Nuendo SS", "Nuendo TB", "3324",     "DA-88",
+                     "A-500",    "Virtual VTR", "Bonsaidrive", "Protools", "X-Dubber"};
+const rows ireclenrows{"Off",      "8 Track",  "16 Track", "24 Track", "32 Track",
+                       "40 Track", "48 Track", "56 Track", "64 Track"};
+const rows stopcmdrows{"Stop", "Jog @ Zero"};
+const rows rs422dirrows{"Output-Controller", "Input-Device"};
+const rows miditcrows{"On", "Off"};
+const rows tallyrqrows{"None", "Record", "Input & Mute", "All"};
+const rows rxlocaterows{"Locate", "Position"};
+const rows mprotocolrows{"MMC", "Hui"};
+
+rows midiidrows() {
+    rows r;
+    for (int i = 0; i <= 16; ++i) r.push_back(std::to_string(i));
+    r.push_back("7F-All");
+    return r;
+}
+
+selectorload entry(selector s, rows r, int start, std::uint8_t type, std::uint8_t offset,
+                   visibility vis = visibility::keep) {
+    return selectorload{s, vis, std::move(r), start, type, offset};
+}
+
+selectorload hidden(selector s) { return selectorload{s, visibility::hide, {}, -1, 0, 0}; }
+
+generationtable makegen0() {
+    using S = selector;
+    return generationtable{
+        false,
+        28,
+        {
+            entry(S::reference, {"Video", "Crystal", "LTC", "USB Midi"}, 0, 5, 0),
+            hidden(S::gpio),
+            entry(S::statkod, statkodrows, 0, 5, 8),
+            entry(S::vidrate1, vidraterows, -1, 5, 7),
+            entry(S::tcgstd, tcgstdrows, 0, 5, 2),
+            entry(S::tcsource, {"Virtual Mcn", "RS-422", "USB Midi", "LTC Reader"}, 0, 5, 1),
+            entry(S::mmididrv, mmididrvrows, 0, 5, 6),
+            entry(S::connector, connectorrows, 0, 5, 4),
+            entry(S::devid, devidrows, 0, 5, 3),
+            entry(S::ireccmd, {"Virtual Mcn", "RS-422", "USB Midi"}, 0, 6, 20, visibility::show),
+            entry(S::ireclen, ireclenrows, 0, 6, 5),
+            entry(S::stopcmd, stopcmdrows, 0, 6, 3),
+            entry(S::rs422dir, rs422dirrows, -1, 6, 10),
+            entry(S::midiid, midiidrows(), 0, 12, 6),
+            entry(S::onpoz, {"Off", "Full Repeat", "Full Change", "MMC Locate"}, 0, 12, 2),
+            entry(S::miditc, miditcrows, 0, 12, 1),
+            entry(S::tallyrq, tallyrqrows, 0, 12, 3),
+            entry(S::rxlocate, rxlocaterows, 0, 12, 4),
+            entry(S::mreccmd, {"Virtual Mcn", "RS422", "USB Midi"}, 0, 12, 5, visibility::show),
+            entry(S::mprotocol, mprotocolrows, 0, 12, 7),
+        },
+    };
+}
+
+generationtable makegen2() {
+    using S = selector;
+    return generationtable{
+        true,
+        32,
+        {
+            entry(S::reference, {"Crystal", "Video", "LTC", "USB Midi"}, 0, 5, 0),
+            entry(S::gpio, {"1-8 Out", "4-8 Out"}, 0, 5, 15, visibility::show),
+            entry(S::statkod, statkodrows, 0, 5, 12),
+            entry(S::vidrate1, vidraterows, -1, 5, 11),
+            entry(S::tcgstd, tcgstdrows, 0, 5, 7),
+            entry(S::tcsource,
+                  {"USB Midi", "RS-422", "LTC Reader", "Virtual Mcn", "LTC Reader"}, 2, 5, 6),
+            entry(S::mmididrv, mmididrvrows, 0, 5, 10),
+            entry(S::connector, connectorrows, 0, 5, 14),
+            entry(S::devid, devidrows, 0, 5, 13),
+            entry(S::rs422dir, rs422dirrows, -1, 6, 10),
+            hidden(S::ireccmd),
+            entry(S::ireclen, ireclenrows, 0, 6, 5),
+            entry(S::stopcmd, stopcmdrows, 0, 6, 3),
+            entry(S::midiid, midiidrows(), 0, 13, 6),
+            entry(S::onpoz, {"Off", "Full+Locate", "Full Change", "MMC Locate"}, 0, 13, 2),
+            entry(S::miditc, miditcrows, 0, 13, 1),
+            entry(S::tallyrq, tallyrqrows, 0, 13, 3),
+            entry(S::rxlocate, rxlocaterows, 0, 13, 4),
+            hidden(S::mreccmd),
+            entry(S::mprotocol, mprotocolrows, 0, 13, 7),
+        },
+    };
+}
+
+}  // namespace
+
+const char* selectorname(selector s) { return info(s).name; }
+const std::string& caption(selector s) { return info(s).caption; }
+const std::string& groupcaption(selector s) { return info(s).group; }
+
+const generationtable& optiontable(generation g) {
+    static const generationtable gen0 = makegen0();
+    static const generationtable gen2 = makegen2();
+    return g == generation::gen2 ? gen2 : gen0;
+}
+
+const selectorload& loadof(generation g, selector s) {
+    for (const selectorload& l : optiontable(g).loads)
+        if (l.id == s) return l;
+    throw std::out_of_range("selector not in table");
+}
+
+const std::vector<readback>& readbacktable(generation g) {
+    using S = selector;
+    using A = configarray;
+    static const std::vector<readback> gen0{
+        {S::reference, A::Uconfig, 0}, {S::tcsource, A::Uconfig, 1}, {S::tcgstd, A::Uconfig, 2},
+        {S::devid, A::Uconfig, 3},     {S::connector, A::Uconfig, 4}, {S::mmididrv, A::Uconfig, 6},
+        {S::vidrate1, A::Uconfig, 7},  {S::statkod, A::Uconfig, 8},   {S::ireclen, A::iconfig, 5},
+        {S::ireccmd, A::iconfig, 20},  {S::stopcmd, A::iconfig, 3},   {S::rs422dir, A::iconfig, 10},
+        {S::miditc, A::mconfig, 1},    {S::onpoz, A::mconfig, 2},     {S::tallyrq, A::mconfig, 3},
+        {S::rxlocate, A::mconfig, 4},  {S::mreccmd, A::mconfig, 5},   {S::midiid, A::mconfig, 6},
+        {S::mprotocol, A::mconfig, 7},
+    };
+    static const std::vector<readback> gen2{
+        {S::reference, A::Uconfig, 0}, {S::tcsource, A::Uconfig, 6},   {S::tcgstd, A::Uconfig, 7},
+        {S::devid, A::Uconfig, 13},    {S::connector, A::Uconfig, 14}, {S::mmididrv, A::Uconfig, 10},
+        {S::vidrate1, A::Uconfig, 11}, {S::statkod, A::Uconfig, 12},   {S::gpio, A::Uconfig, 15},
+        {S::ireclen, A::iconfig, 5},   {S::stopcmd, A::iconfig, 3},    {S::rs422dir, A::iconfig, 10},
+        {S::miditc, A::mconfig, 1},    {S::onpoz, A::mconfig, 2},      {S::tallyrq, A::mconfig, 3},
+        {S::rxlocate, A::mconfig, 4},  {S::midiid, A::mconfig, 6},     {S::mprotocol, A::mconfig, 7},
+    };
+    return g == generation::gen2 ? gen2 : gen0;
+}
+
+}  // namespace tables
