@@ -20,9 +20,12 @@ extern std::string filename;
 extern bool cfound;
 
 // The folder bare file names resolve in (the executable's folder; tests use a temporary one).
+// Before setappfolder it is the current directory.
 void setappfolder(const std::string& folder);
+std::string appfolder();
 std::string appfile(const std::string& name);
 
+// Empty table, no file name, cfound false, application folder back to the current directory.
 void reset();
 void initconfig(const std::string& name);
 int findconfig(const std::string& key);
@@ -30,6 +33,7 @@ std::string getstring(const std::string& key);
 int getint(const std::string& key);
 void putconfig(const std::string& key, const std::string& value);
 void putconfig(const std::string& key, int value);
+// Writes "<file>.tmp" and renames it over the file: the old file stays whole when a write fails.
 void saveconfig();
 void getwindowpoz(poswindow& w);
 void putwindowpoz(const poswindow& w);

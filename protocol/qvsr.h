@@ -8,10 +8,17 @@
 
 namespace qvsr {
 
-// Timecode text HH:MM:SS:FF <-> frame count
+// Decimal reading of a text: its leading number with an optional sign, 0 when it does not begin
+// with one; saturates at the 32-bit limits.
+int32_t val(const std::string& t);
+
+// Timecode text HH:MM:SS:FF <-> frame count. Fields are read at fixed positions (1-2, 4-5, 7-8,
+// last two); every count formats into one day.
 std::string frms2str(int32_t frames);
 std::string i2s(int32_t v);
 int32_t str2frms(const std::string& tc);
+// Field 0 hours (characters 1-2), 1 minutes (4-5), 2 seconds (7-8), 3 frames (the last two).
+std::string tcfield(const std::string& tc, int index);
 int32_t tc2frm(int32_t h, int32_t m, int32_t s, int32_t f);
 std::string inctcstr(const std::string& tc);
 std::string dectcstr(const std::string& tc);
@@ -22,7 +29,7 @@ void appendtcstr(std::string& s, const std::string& tc);
 void appendsum(std::string& s);
 std::string bcd2text(uint8_t b);
 
-// Bit sets: bit n in element n div 8
+// Bit sets: bit n in element n div 8; a bit outside the array throws OutOfBoundsException.
 uint8_t getbit(int32_t pos);
 bool isbitset(const std::vector<uint8_t>& bits, int32_t n);
 bool xorbit(std::vector<uint8_t>& bits, int32_t n);
@@ -30,11 +37,11 @@ bool xorbit(std::vector<uint8_t>& bits, int32_t n);
 // Texts
 std::string cmd2caption(int32_t code);
 std::string byte2hex(uint8_t v);
-std::string mb2hex(const MemoryBlock& mb, int32_t n);
+std::string mb2hex(const MemoryBlock& mb, int32_t n);  // each byte "XX "; n past the size throws
 std::string splitspace2(std::string& s);
 
 // File dialogs through the host
-std::string openbinfile();  // empty when cancelled
-void openpdffile();
+std::string openbinfile();  // the chosen path; empty when cancelled
+void openpdffile();         // opens a chosen, existing PDF in its own application
 
 }  // namespace qvsr
