@@ -1,0 +1,55 @@
+#pragma once
+// Configuration selector: a group box with a combo box whose row index is one configuration
+// byte's value. Every change of row (a user's pick, also of the row already chosen, and every
+// change of the row index made through mcombo's setters) runs Cb1_Change exactly once, which
+// writes the byte through midisr::setconfig (nothing while midisr::update is set) and then
+// raises action1.
+#include <QComboBox>
+#include <QGroupBox>
+#include <QWidget>
+#include <cstdint>
+
+// The selector's combo box. Set the row in code with setListIndex (or this class's
+// setCurrentIndex, which is the same): each call reports one change, even to the row already
+// chosen. AddRow never changes the row (an empty list keeps -1); DeleteAllRows leaves no row
+// chosen and reports that as a change when a row was chosen. QComboBox's own setters, reached
+// through a QComboBox pointer, do not report.
+class mcombo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit mcombo(QWidget* parent = nullptr);
+    int ListIndex() const { return currentIndex(); }
+    void setListIndex(int i);
+    void setCurrentIndex(int i) { setListIndex(i); }
+    void AddRow(const QString& text);
+    void DeleteAllRows();
+signals:
+    // One per change of row; the selector's handler is bound to it.
+    void Change();
+private:
+    bool incode_ = false;
+};
+
+class mselect : public QWidget {
+    Q_OBJECT
+public:
+    explicit mselect(QWidget* parent = nullptr);
+
+    uint8_t Type = 5;    // configuration block written
+    uint8_t offset = 0;  // byte offset written
+    bool fupdate = false;
+
+    QGroupBox* GB1() const { return gb1_; }
+    mcombo* Cb1() const { return cb1_; }
+
+    void Cb1_Change();
+    void setwidth(int32_t w);
+    void setenabled(bool b);
+
+signals:
+    void action1();
+
+private:
+    QGroupBox* gb1_;
+    mcombo* cb1_;
+};

@@ -1,0 +1,73 @@
+#pragma once
+// Push-key: a caption on a rounded face, lit or dark, with an optional cursor block over one
+// character. It reacts to no input itself; the owner handles MouseDown and KeyDown and calls the
+// setters. Every drawing renders the whole key into an off-screen picture and shows it at once.
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+
+class qvkey : public QWidget {
+    Q_OBJECT
+public:
+    explicit qvkey(QWidget* parent = nullptr);
+
+    // Properties (plain stores do not draw; a change shows at the next redraw).
+    QRgb litcolor = 0x00FF40;
+    QRgb offcolor = 0xD0D0D0;
+    bool lit = false;
+    QString caption = QStringLiteral("Caption");
+    QString Textfont = QStringLiteral("tahoma");  // every name maps to the default UI font
+    QRgb TextLitcolor = 0x000000;
+    QRgb TextOffColor = 0x000000;
+    int32_t textsize = 12;          // replaced by the key's open handling (height x 4 div 7)
+    bool Bold = true;
+    bool underline = false;
+    bool Italic = false;
+    int32_t deltay = -5;            // replaced at every redraw
+    bool highlight = false;
+    int32_t kursor = 0;
+    int32_t Tag = 0;
+
+    // The settings every window's layout gives a key it places: lit colour 0x80FF80, font
+    // "System", bold, caption "Caption", deltay -5, textsize 0. Call once after creating it.
+    void setlayoutdefaults();
+
+    void redraw();
+    void setcaption(const QString& s);  // draws only when s differs, ignoring case
+    void setlit(bool b);                // draws only on a change
+    void setcolor(const QString& scheme);  // "red" / "lime" (any case); always draws
+    void setkursor(int32_t k);          // draws only on a change
+    void setheight(int32_t h);          // no drawing
+    void tag2caption();
+    void settag(int32_t t);
+    void settagnum(int32_t t);
+
+    // The key's open handling: textsize from the height. Runs on first show; owners that lay a
+    // key out before showing may call it directly.
+    void Event_Open();
+
+    // Number of drawings so far (observable for tests).
+    int redraws() const { return redraws_; }
+    // The picture last drawn.
+    const QPixmap& picture() const { return picture_; }
+
+signals:
+    // The canvas's mouse press, to the owner (a direct call). The framework's Boolean result
+    // would only ask for the following mouse-up and drag events, which no owner uses, so it is
+    // not modelled.
+    void MouseDown(int x, int y);
+    // A key press as the one-character text of keytext() (controls/keytext.h).
+    void KeyDown(const QString& key);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    QPixmap picture_;
+    int redraws_ = 0;
+    bool opened_ = false;
+};
