@@ -1,0 +1,129 @@
+#pragma once
+// A small MIDI kit over RtMidi: a client with one output and one input port, source and
+// destination endpoints with string properties, packet lists and system-exclusive send
+// requests. The ALSA sequencer is used when it opens, a running JACK server otherwise.
+// Input arrives on the MIDI service's thread and is handed to the Qt event thread unchanged
+// and in order; Event_Read then runs there.
+#include <QObject>
+#include <QPointer>
+#include <RtMidi.h>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "memoryblock.h"
+
+namespace midikit {
+
+// The MIDI service to use: ALSA when its sequencer opens, else JACK when a server runs;
+// nullopt when neither gives a client. Tests and the simulated unit choose the same way.
+std::optional<RtMidi::Api> chooseapi();
+
+// Splits a port name as RtMidi reports it into model (client) and name (port):
+// JACK "client:port", ALSA "client:port 128:0".
+void splitportname(const std::string& full, std::string& model, std::string& name);
+
+// A source or destination as listed. Absent properties are nullopt.
+struct endpoint {
+    std::string portname;  // the service's own name, used to find the port again
+    std::optional<std::string> name;
+    std::optional<std::string> model;
+    std::optional<std::vector<uint8_t>> connectionuniqueid;  // 32-bit IDs, native order
+};
+
+// The packets of one delivery, in arrival order.
+class packetlist {
+public:
+    int count() const { return static_cast<int>(packets_.size()); }
+    MemoryBlock& item(int i) { return packets_.at(static_cast<size_t>(i)); }
+    // Builds the list from packets; false (and an empty list) when one of them is empty.
+    bool filllist(const std::vector<MemoryBlock>& packets);
+
+private:
+    std::vector<MemoryBlock> packets_;
+};
+
+class client;
+
+// The output port: sends go to one destination at a time.
+class outputport {
+public:
+    ~outputport();
+    int lasterror = 0;
+    // Routes the port to the destination (connecting when it changed); false when the
+    // destination is gone.
+    bool route(const endpoint& dest);
+    bool send(const MemoryBlock& bytes, const endpoint& dest);
+
+private:
+    friend class client;
+    std::unique_ptr<RtMidiOut> out_;
+    std::string routed_;
+};
+
+// The input port: data of the connected source reaches Event_Read on the event thread.
+class inputport {
+public:
+    inputport();
+    virtual ~inputport();
+    int lasterror = 0;
+    void ConnectSource(const endpoint& source);
+    void DisconnectSource(const endpoint& source);
+    virtual void Event_Read(const endpoint& source, packetlist& packets) = 0;
+
+private:
+    friend class client;
+    static void callback(double stamp, std::vector<unsigned char>* bytes, void* self);
+    void deliver(std::vector<uint8_t> bytes);
+    std::unique_ptr<RtMidiIn> in_;
+    std::unique_ptr<QObject> receiver_;  // lives on the event thread; queued deliveries die with it
+    endpoint connected_;
+    bool isconnected_ = false;
+};
+
+class client {
+public:
+    // Creates the client; handle() is 0 when no MIDI service gives one.
+    void Init(const std::string& name);
+    int handle() const { return handle_; }
+    int lasterror = 0;
+    const std::string& name() const { return name_; }
+
+    void CreateOutputPort(const std::string& name, outputport& port);
+    void CreateInputPort(const std::string& name, inputport& port);
+
+    int NumberOfDestinations();
+    endpoint GetDestination(int i);
+    int NumberOfSources();
+    endpoint GetSource(int i);
+    // The name of the object with that unique ID; the services here keep none.
+    std::optional<std::string> FindObjectByUniqueID(int32_t id);
+
+    // Sends each packet of the list through the port to the destination.
+    void Send(outputport& port, const endpoint& dest, packetlist& packets);
+
+private:
+    std::optional<RtMidi::Api> api_;
+    std::string name_;
+    int handle_ = 0;
+    std::unique_ptr<RtMidiOut> destlister_;
+    std::unique_ptr<RtMidiIn> sourcelister_;
+};
+
+// One system-exclusive transfer of a whole buffer to a destination.
+class sysexsendrequest {
+public:
+    sysexsendrequest(outputport& port) : port_(port) {}
+    MemoryBlock Data;
+    const endpoint* Destination = nullptr;
+    int Length = 0;
+    int Lasterror = 0;
+    void Send();
+
+private:
+    outputport& port_;
+};
+
+}  // namespace midikit

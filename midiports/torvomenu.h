@@ -1,0 +1,52 @@
+#pragma once
+// The menu bar that the application, the main window and the MIDI ports window show.
+//
+// Items are reached and bound by name. A chosen item goes to the handler that the frontmost
+// window bound to that name, else to the application's; with neither it does nothing.
+// Handlers take nothing and return true when they handled the command.
+//
+// Use:
+//   torvoMenu::bindapp("RefreshRevision", [] { midisr::cmd7e(0x11); return true; });
+//   torvoMenu::install(this);                        // in a QMainWindow's constructor
+//   torvoMenu::bindwindow(this, "TestGPout", [this] { return _TestGPout_Action(); });
+//   torvoMenu::item(this, "FileQuit");               // that window's QAction, or nullptr
+//
+// Window bindings end when the window is destroyed. Each window gets its own QMenuBar built
+// from the one table (a Qt menu bar belongs to one window); all of them dispatch alike.
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QMainWindow;
+class QWidget;
+
+class torvoMenu {
+public:
+    using handler = std::function<bool()>;
+
+    struct entry {
+        QString menuname;     // "FileMenu"
+        QString menucaption;  // "&File"
+        QString name;         // "FileLoad"
+        QString caption;      // "Load"
+        QString shortcut;     // "Cmd+L" (Cmd is the platform's command key: Ctrl here), or ""
+    };
+    // The items in menu and item order.
+    static const std::vector<entry>& table();
+
+    static void bindapp(const QString& name, handler h);
+    static void bindwindow(QWidget* window, const QString& name, handler h);
+
+    // Builds the bar on the window and makes it its menu bar.
+    static void install(QMainWindow* window);
+    // The window's action of that item (menus by their menu name), or nullptr.
+    static QAction* item(QWidget* window, const QString& name);
+
+    // Runs the command: frontmost's binding, else the application's. Returns whether a
+    // handler took it and returned true. frontmost null: QApplication::activeWindow().
+    static bool dispatch(const QString& name, QWidget* frontmost = nullptr);
+
+    // Drops every binding (tests).
+    static void reset();
+};
