@@ -27,7 +27,7 @@ selector byname(const std::string& name) {
     return selector::reference;
 }
 
-// Caption, group box, and per generation: address and starting row ("h" hidden, -1 none).
+// Caption, group box, and per generation: address and starting row (H: hidden, -1: none).
 struct selectorcase {
     const char* name;
     const char* caption;
@@ -128,8 +128,12 @@ TEST(OptionTables, RowsPerGeneration) {
     for (const rowscase& c : tableb) {
         SCOPED_TRACE(c.name);
         const selector s = byname(c.name);
-        if (*c.rows0) EXPECT_EQ(joined(tables::loadof(generation::gen0, s).rows), c.rows0);
-        if (*c.rows2) EXPECT_EQ(joined(tables::loadof(generation::gen2, s).rows), c.rows2);
+        if (*c.rows0) {
+            EXPECT_EQ(joined(tables::loadof(generation::gen0, s).rows), c.rows0);
+        }
+        if (*c.rows2) {
+            EXPECT_EQ(joined(tables::loadof(generation::gen2, s).rows), c.rows2);
+        }
     }
 }
 
