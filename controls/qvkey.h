@@ -46,6 +46,7 @@ public:
     // The key's open handling: textsize from the height. Runs on first show; owners that lay a
     // key out before showing may call it directly.
     void Event_Open();
+    bool opened() const { return opened_; }
 
     // Number of drawings so far (observable for tests).
     int redraws() const { return redraws_; }
@@ -67,7 +68,9 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void render();  // steps of a drawing into picture_, counted
     QPixmap picture_;
+    bool blitting_ = false;
     int redraws_ = 0;
     bool opened_ = false;
 };

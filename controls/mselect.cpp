@@ -1,0 +1,60 @@
+#include "mselect.h"
+
+#include "keyfont.h"
+#include "midisr.h"
+
+mcombo::mcombo(QWidget* parent) : QComboBox(parent) {
+    // A user's pick raises activated, also for the row already chosen; changes made through
+    // this class's setters report themselves.
+    connect(this, &QComboBox::activated, this, [this] { emit Change(); });
+}
+
+void mcombo::setListIndex(int i) {
+    QComboBox::setCurrentIndex(i);
+    emit Change();
+}
+
+void mcombo::AddRow(const QString& text) {
+    const int keep = currentIndex();
+    addItem(text);
+    // An empty list keeps no row chosen, as before the row was added.
+    QComboBox::setCurrentIndex(keep);
+}
+
+void mcombo::DeleteAllRows() {
+    const bool hadrow = currentIndex() != -1;
+    clear();
+    if (hadrow) emit Change();
+}
+
+mselect::mselect(QWidget* parent) : QWidget(parent) {
+    setGeometry(32, 32, 100, 40);
+    setFocusPolicy(Qt::NoFocus);
+    gb1_ = new QGroupBox(QStringLiteral("Untitled"), this);
+    gb1_->setGeometry(0, 0, 100, 40);
+    gb1_->setFont(keyfont(QStringLiteral("System"), 12));
+    cb1_ = new mcombo(gb1_);
+    cb1_->setGeometry(2, 15, 92, 16);
+    cb1_->setFont(keyfont(QStringLiteral("System"), 12));
+    connect(cb1_, &mcombo::Change, this, &mselect::Cb1_Change, Qt::DirectConnection);
+}
+
+void mselect::Cb1_Change() {
+    const int v = cb1_->ListIndex();
+    // Only a chosen row that is a MIDI data byte is written; the event goes to the owner anyway.
+    if (v >= 0 && v <= 127) midisr::setconfig(Type, offset, static_cast<uint8_t>(v));
+    emit action1();
+}
+
+void mselect::setwidth(int32_t w) {
+    resize(w, height());
+    gb1_->resize(width(), gb1_->height());
+    cb1_->resize(gb1_->width() - 8, cb1_->height());
+    resize(width(), 40);
+    gb1_->setGeometry(0, 0, gb1_->width(), height());
+    gb1_->setFont(keyfont(QStringLiteral("System"), 12));
+    cb1_->setGeometry(4, 15, cb1_->width(), 16);
+    cb1_->setFont(keyfont(QStringLiteral("System"), 12));
+}
+
+void mselect::setenabled(bool b) { cb1_->setEnabled(b); }

@@ -1,0 +1,142 @@
+#include "qvkey.h"
+
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "keyfont.h"
+#include "keytext.h"
+#include "qvsr.h"
+
+qvkey::qvkey(QWidget* parent) : QWidget(parent) {}
+
+void qvkey::setlayoutdefaults() {
+    litcolor = 0x80FF80;
+    Textfont = QStringLiteral("System");
+    Bold = true;
+    caption = QStringLiteral("Caption");
+    deltay = -5;
+    textsize = 0;
+}
+
+void qvkey::Event_Open() {
+    opened_ = true;
+    textsize = height() * 4 / 7;
+}
+
+void qvkey::render() {
+    const int W = width(), H = height();
+    deltay = -H / 8;
+    ++redraws_;
+    QImage img(W > 0 ? W : 0, H > 0 ? H : 0, QImage::Format_ARGB32);
+    // A new picture starts white; the corners outside the face keep it.
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setPen(Qt::NoPen);
+    const QColor face = QColor::fromRgb(lit ? litcolor : offcolor);
+    const QColor other = QColor::fromRgb(lit ? offcolor : litcolor);
+    // Arcs of 6 x 6 are corner ellipses of radius 3; a fill of width w covers w pixels.
+    p.setBrush(face);
+    p.drawRoundedRect(QRect(0, 0, W - 1, H - 1), 3, 3);
+    if (highlight) {
+        const int c = textsize * 9 / 16;
+        int x = static_cast<int>(W / 2.0 - 21.0 * c / 4.0);
+        if (x < 0) x = 0;
+        x += kursor * c;
+        if (kursor > 5) x -= c / 2;
+        p.setBrush(other);
+        p.drawRoundedRect(QRect(x, 0, c, H - 1), 3, 3);
+    }
+    if (!caption.isEmpty()) {
+        const QFont f = keyfont(Textfont, textsize, Bold, Italic, underline);
+        p.setFont(f);
+        p.setPen(QColor::fromRgb(lit ? TextLitcolor : TextOffColor));
+        const double w = QFontMetricsF(f).horizontalAdvance(caption);
+        const int x = static_cast<int>(W / 2.0 - w / 2.0);
+        const int y = static_cast<int>(H / 2.0 + textsize / 2.0) + deltay;
+        p.drawText(QPoint(x, y), caption);
+    }
+    // The outline covers the same W - 1 by H - 1 pixels as the face.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::black, 0));
+    p.drawRoundedRect(QRect(0, 0, W - 2, H - 2), 3, 3);
+    p.end();
+    picture_ = QPixmap::fromImage(img);
+}
+
+void qvkey::redraw() {
+    render();
+    if (isVisible()) {
+        blitting_ = true;
+        repaint();
+        blitting_ = false;
+    }
+}
+
+void qvkey::paintEvent(QPaintEvent*) {
+    if (!blitting_) render();
+    QPainter(this).drawPixmap(0, 0, picture_);
+}
+
+void qvkey::showEvent(QShowEvent*) {
+    if (!opened_) Event_Open();
+}
+
+void qvkey::mousePressEvent(QMouseEvent* e) {
+    const QPoint at = e->position().toPoint();
+    emit MouseDown(at.x(), at.y());
+}
+
+void qvkey::keyPressEvent(QKeyEvent* e) { emit KeyDown(keytext(e)); }
+
+void qvkey::setcaption(const QString& s) {
+    if (s.compare(caption, Qt::CaseInsensitive) == 0) return;
+    caption = s;
+    redraw();
+}
+
+void qvkey::setlit(bool b) {
+    if (b == lit) return;
+    lit = b;
+    redraw();
+}
+
+void qvkey::setcolor(const QString& scheme) {
+    if (scheme.compare(QLatin1String("red"), Qt::CaseInsensitive) == 0) {
+        litcolor = 0xFF0000;
+        TextLitcolor = 0xFFFFFF;
+    } else if (scheme.compare(QLatin1String("lime"), Qt::CaseInsensitive) == 0) {
+        litcolor = 0x00FF00;
+        TextLitcolor = 0x000000;
+    }
+    redraw();
+}
+
+void qvkey::setkursor(int32_t k) {
+    if (k == kursor) return;
+    kursor = k;
+    redraw();
+}
+
+void qvkey::setheight(int32_t h) {
+    resize(width(), h);
+    textsize = h * 4 / 7;
+}
+
+void qvkey::tag2caption() {
+    setcaption(QString::fromLatin1(qvsr::cmd2caption(Tag).c_str()));
+    if (Tag == 18) setcolor(QStringLiteral("Red"));
+    if (Tag == 19) setlit(true);
+}
+
+void qvkey::settag(int32_t t) {
+    if (t == Tag) return;
+    Tag = t;
+    tag2caption();
+}
+
+void qvkey::settagnum(int32_t t) {
+    Tag = t;
+    setcaption(QString::number(t));
+}
