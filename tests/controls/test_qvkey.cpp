@@ -1,0 +1,207 @@
+// Push-key: drawing on real pixels and the redraw rules of its setters.
+#include <QFontMetrics>
+#include <QImage>
+
+#include "keyfont.h"
+#include "qvkey.h"
+#include "testmain.h"
+
+namespace {
+QRgb px(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
+
+// Columns of the key's middle row that carry the given colour.
+QList<int> columns(const QImage& img, QRgb colour, int y) {
+    QList<int> xs;
+    for (int x = 0; x < img.width(); ++x)
+        if (px(img, x, y) == colour) xs << x;
+    return xs;
+}
+}  // namespace
+
+class TestQvkey : public QObject {
+    Q_OBJECT
+    // A key as windows place it, shown, with its open handling done.
+    qvkey* placed(QWidget& parent, int x, int y, int w, int h) {
+        auto* k = new qvkey(&parent);
+        k->setlayoutdefaults();
+        k->setGeometry(x, y, w, h);
+        return k;
+    }
+
+private slots:
+    void classDefaultsAndOpen() {
+        qvkey k;
+        QCOMPARE(k.litcolor, QRgb(0x00FF40));
+        QCOMPARE(k.offcolor, QRgb(0xD0D0D0));
+        QCOMPARE(k.caption, QString("Caption"));
+        QCOMPARE(k.textsize, 12);
+        k.resize(50, 34);
+        k.show();
+        QCOMPARE(k.textsize, 19);  // 34 x 4 div 7
+        k.setheight(17);
+        QCOMPARE(k.textsize, 9);
+        k.setheight(28);
+        QCOMPARE(k.textsize, 16);
+    }
+
+    void faceBorderAndCorners() {
+        QWidget w;
+        qvkey* k = placed(w, 0, 0, 60, 36);
+        k->caption.clear();
+        w.show();
+        QImage dark = k->grab().toImage();
+        QCOMPARE(px(dark, 10, 18), QRgb(0xD0D0D0));
+        QCOMPARE(px(dark, 0, 18), QRgb(0));      // left border
+        QCOMPARE(px(dark, 58, 18), QRgb(0));     // right border at W - 2
+        QCOMPARE(px(dark, 30, 0), QRgb(0));      // top border
+        QCOMPARE(px(dark, 30, 34), QRgb(0));     // bottom border at H - 2
+        QCOMPARE(px(dark, 59, 18), QRgb(0xFFFFFF));  // last column keeps the new picture's white
+        QCOMPARE(px(dark, 0, 0), QRgb(0xFFFFFF));    // a corner outside the arc
+        // An empty caption draws nothing but face and border.
+        QCOMPARE(columns(dark, 0, 18), QList<int>({0, 58}));
+        k->setlit(true);
+        QImage lit = k->grab().toImage();
+        QCOMPARE(px(lit, 10, 18), QRgb(0x80FF80));
+        QCOMPARE(k->deltay, -4);  // -(36 div 8)
+    }
+
+    void captionIsDrawnInItsColour() {
+        QWidget w;
+        qvkey* k = placed(w, 0, 0, 140, 34);
+        w.show();
+        QVERIFY(QFontMetrics(keyfont(k->Textfont, k->textsize, true)).inFont(QChar('W')));
+        k->setcaption("WWW");
+        k->TextOffColor = 0x0000FF;
+        QImage img = k->grab().toImage();
+        int blue = 0;
+        for (int y = 1; y < 33; ++y) blue += columns(img, 0x0000FF, y).size();
+        QVERIFY(blue > 20);
+        // The text sits around the middle.
+        QList<int> xs;
+        for (int y = 1; y < 33; ++y) xs += columns(img, 0x0000FF, y);
+        std::sort(xs.begin(), xs.end());
+        QVERIFY(qAbs((xs.first() + xs.last()) / 2 - 70) <= 3);
+    }
+
+    void cursorBlockPositions_data() {
+        QTest::addColumn<int>("kursor");
+        QTest::addColumn<int>("start");
+        QTest::newRow("0") << 0 << 4;
+        QTest::newRow("2") << 2 << 22;
+        QTest::newRow("6") << 6 << 54;
+        QTest::newRow("9") << 9 << 81;
+    }
+    void cursorBlockPositions() {
+        QFETCH(int, kursor);
+        QFETCH(int, start);
+        QWidget w;
+        qvkey* k = placed(w, 0, 0, 103, 28);  // the keypad's display
+        k->caption.clear();
+        k->highlight = true;
+        k->offcolor = 0xFFFFFF;
+        k->kursor = kursor;
+        w.show();
+        QCOMPARE(k->textsize, 16);
+        QImage img = k->grab().toImage();
+        QList<int> block = columns(img, 0x80FF80, 14);
+        QCOMPARE(block.size(), 9);  // c = 16 x 9 div 16
+        QCOMPARE(block.first(), start);
+    }
+
+    void narrowKeyBlockStartsAtZero() {
+        QWidget w;
+        qvkey* k = placed(w, 0, 0, 40, 28);  // 21 x 9 / 4 exceeds 20
+        k->caption.clear();
+        k->highlight = true;
+        k->lit = true;
+        w.show();
+        for (int kursor : {0, 1, 2}) {
+            k->setkursor(kursor);
+            QImage img = k->grab().toImage();
+            // At 0 the block's first column lies under the left border.
+            QCOMPARE(columns(img, 0xD0D0D0, 14).first(), kursor == 0 ? 1 : kursor * 9);
+        }
+    }
+
+    void setterRedrawRules() {
+        QWidget w;
+        qvkey* k = placed(w, 0, 0, 60, 20);
+        w.show();
+        QCoreApplication::processEvents();
+        auto draws = [&](auto&& f) {
+            int before = k->redraws();
+            f();
+            return k->redraws() - before;
+        };
+        QCOMPARE(draws([&] { k->setcaption("Caption"); }), 0);
+        QCOMPARE(draws([&] { k->setcaption("CAPTION"); }), 0);
+        QCOMPARE(k->caption, QString("Caption"));
+        QCOMPARE(draws([&] { k->setcaption("Play"); }), 1);
+        QCOMPARE(draws([&] { k->setlit(false); }), 0);
+        QCOMPARE(draws([&] { k->setlit(true); }), 1);
+        QCOMPARE(draws([&] { k->setcolor("blue"); }), 1);
+        QCOMPARE(draws([&] { k->setkursor(0); }), 0);
+        QCOMPARE(draws([&] { k->setkursor(3); }), 1);
+        QCOMPARE(draws([&] { k->setheight(30); }), 0);
+        QCOMPARE(k->textsize, 17);
+        // A plain store shows only at the next redraw.
+        k->lit = false;
+        QCOMPARE(px(k->picture().toImage(), 3, 15), QRgb(0x80FF80));
+        k->redraw();
+        QCOMPARE(px(k->picture().toImage(), 3, 15), QRgb(0xD0D0D0));
+    }
+
+    void colourSchemes() {
+        QWidget w;
+        qvkey* k = placed(w, 0, 0, 60, 20);
+        k->caption.clear();
+        w.show();
+        k->setcolor("lime");
+        QCOMPARE(k->litcolor, QRgb(0x00FF00));
+        QCOMPARE(px(k->picture().toImage(), 10, 10), QRgb(0xD0D0D0));  // dark keys show offcolor
+        k->setcolor("Red");
+        QCOMPARE(k->litcolor, QRgb(0xFF0000));
+        QCOMPARE(k->TextLitcolor, QRgb(0xFFFFFF));
+        k->setlit(true);
+        QCOMPARE(px(k->picture().toImage(), 10, 10), QRgb(0xFF0000));
+    }
+
+    void tags() {
+        qvkey k;
+        k.settag(18);
+        QCOMPARE(k.caption, QString("On"));
+        QCOMPARE(k.litcolor, QRgb(0xFF0000));
+        QVERIFY(!k.lit);
+        k.settag(19);
+        QCOMPARE(k.caption, QString("Off"));
+        QVERIFY(k.lit);
+        k.settag(99);
+        QCOMPARE(k.caption, QString("???"));
+        k.settagnum(-5);
+        QCOMPARE(k.caption, QString("-5"));
+        QCOMPARE(k.Tag, -5);
+    }
+
+    void mouseAndKeysReachTheOwner() {
+        QWidget w;
+        qvkey* k = placed(w, 0, 0, 60, 20);
+        k->setFocusPolicy(Qt::StrongFocus);
+        w.show();
+        QSignalSpy down(k, &qvkey::MouseDown);
+        QSignalSpy key(k, &qvkey::KeyDown);
+        QTest::mousePress(k, Qt::LeftButton, {}, QPoint(7, 9));
+        QCOMPARE(down.size(), 1);
+        QCOMPARE(down.at(0).at(0).toInt(), 7);
+        QCOMPARE(down.at(0).at(1).toInt(), 9);
+        QTest::keyClick(k, Qt::Key_Left);
+        QTest::keyClick(k, Qt::Key_5);
+        QTest::keyClick(k, Qt::Key_Enter);
+        QCOMPARE(key.size(), 3);
+        QCOMPARE(key.at(0).at(0).toString(), QString(QChar(28)));
+        QCOMPARE(key.at(1).at(0).toString(), QString("5"));
+        QCOMPARE(key.at(2).at(0).toString(), QString(QChar(3)));
+    }
+};
+
+CONTROLS_TEST_MAIN(TestQvkey)
+#include "test_qvkey.moc"
