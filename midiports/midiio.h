@@ -207,4 +207,8 @@ private:
     QCheckBox* miditest_ = nullptr;
     QLineEdit* midistring_ = nullptr;
     std::unique_ptr<midithread> midithread1_;
+    int lastwidth_ = 0;
 };
+
+// A modal message box with one text (8-bit text shown as Latin-1).
+void msgbox(QWidget* parent, const std::string& text);

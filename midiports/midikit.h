@@ -5,9 +5,9 @@
 // Input arrives on the MIDI service's thread and is handed to the Qt event thread unchanged
 // and in order; Event_Read then runs there.
 #include <QObject>
-#include <QPointer>
 #include <RtMidi.h>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +32,11 @@ struct endpoint {
     std::optional<std::string> model;
     std::optional<std::vector<uint8_t>> connectionuniqueid;  // 32-bit IDs, native order
 };
+
+// The name of the external device an endpoint leads to: the first non-zero 32-bit ID of its
+// connection property (whole groups of 4 bytes only) that find() knows; "" when none does.
+std::string connecteddevicename(const endpoint& e,
+                                const std::function<std::optional<std::string>(int32_t)>& find);
 
 // The packets of one delivery, in arrival order.
 class packetlist {
@@ -59,7 +64,7 @@ public:
 
 private:
     friend class client;
-    std::unique_ptr<RtMidiOut> out_;
+    std::shared_ptr<RtMidiOut> out_;
     std::string routed_;
 };
 
@@ -77,7 +82,7 @@ private:
     friend class client;
     static void callback(double stamp, std::vector<unsigned char>* bytes, void* self);
     void deliver(std::vector<uint8_t> bytes);
-    std::unique_ptr<RtMidiIn> in_;
+    std::shared_ptr<RtMidiIn> in_;
     std::unique_ptr<QObject> receiver_;  // lives on the event thread; queued deliveries die with it
     endpoint connected_;
     bool isconnected_ = false;
@@ -108,8 +113,10 @@ private:
     std::optional<RtMidi::Api> api_;
     std::string name_;
     int handle_ = 0;
-    std::unique_ptr<RtMidiOut> destlister_;
-    std::unique_ptr<RtMidiIn> sourcelister_;
+    bool ownport(const std::string& portname) const;
+    // One object per direction: it lists the endpoints and becomes that direction's port.
+    std::shared_ptr<RtMidiOut> out_;
+    std::shared_ptr<RtMidiIn> in_;
 };
 
 // One system-exclusive transfer of a whole buffer to a destination.

@@ -66,6 +66,7 @@ private:
     };
     static void callback(double stamp, std::vector<unsigned char>* bytes, void* self);
     static void errorcallback(RtMidiError::Type type, const std::string& text, void* self);
+    int deviceid_ = -1;
     void push(event e);
     void raisepending() override;
     std::unique_ptr<RtMidiIn> in_;
@@ -92,7 +93,7 @@ public:
 private:
     enum kind { open, close, sent };
     void raisepending() override;
-    std::unique_ptr<RtMidiOut> out_;
+    std::unique_ptr<RtMidiOut, void (*)(RtMidiOut*)> out_{nullptr, nullptr};
     std::deque<kind> pending_;
 };
 

@@ -1,0 +1,117 @@
+// Traffic monitor: the three lists, the MTC display and counters, the log file, test sender.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "config.h"
+#include "mainlink.h"
+#include "midiio.h"
+#include "monitorlist.h"
+#include "qvsr.h"
+#include "winkit.h"
+
+namespace {
+QString hex(int32_t v) { return QString::number(static_cast<uint32_t>(v), 16).toUpper(); }
+
+// A token of the test string as one byte: "" is 0; otherwise one or two hexadecimal digits.
+bool hexbyte(const std::string& token, uint8_t& out) {
+    if (token.size() > 2) return false;
+    unsigned v = 0;
+    for (char ch : token) {
+        if (!std::isxdigit(static_cast<unsigned char>(ch))) return false;
+        v = v * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(ch))
+                                               ? ch - '0'
+                                               : std::tolower(static_cast<unsigned char>(ch)) - 'a' + 10);
+    }
+    out = static_cast<uint8_t>(v);
+    return true;
+}
+}  // namespace
+
+bool midiio::eListin_visible() const { return !eListin_->isHidden(); }
+void midiio::eListin_insertrow0(const std::string& line) { eListin_->insertrow0(line); }
+bool midiio::mtcbox_visible() const { return !mtcbox_->isHidden(); }
+int midiio::allmtc_listindex() const { return allmtc_->currentIndex(); }
+bool midiio::mtccapture_value() const { return mtccapture_->isChecked(); }
+void midiio::mtcstr_settext(int index, const std::string& text) {
+    mtcstr_.at(static_cast<size_t>(index))->setText(QString::fromLatin1(text));
+}
+
+void midiio::pointerr(int received, int expected) {
+    ++pointerror;
+    errpnt_->setText(QString::number(pointerror));
+    ++errcount;
+    const std::string position = getmainlink() ? getmainlink()->mpoz_caption() : std::string();
+    errlist_->insertrow0((QString::number(errcount) + " " + hex(received) + ":" + hex(expected) + " - ")
+                             .toStdString() +
+                         position);
+}
+
+void midiio::Secerr() {
+    ++secerror;
+    errsec_->setText(QString::number(secerror));
+}
+
+void midiio::Frmerr() {
+    ++frmerror;
+    errfrm_->setText(QString::number(frmerror));
+}
+
+void midiio::kclear_Action() {
+    eListin_->deleteallrows();
+    eListout_->deleteallrows();
+    errlist_->deleteallrows();
+    frmerror = secerror = pointerror = 0;
+    errpnt_->setText(QStringLiteral("0"));
+    errsec_->setText(QStringLiteral("0"));
+    errfrm_->setText(QStringLiteral("0"));
+    errcount = 0;
+    for (QLabel* l : mtcstr_) l->setText(QStringLiteral("00"));
+}
+
+void midiio::kinfo_Action() {
+    msgbox(this, std::to_string(winkit::lister::DataLost()) + " data blocks lost and " +
+                     std::to_string(winkit::lister::EventsLost()) + " events lost.");
+}
+
+void midiio::PushButton1_Action() {
+    const std::string path = config::appfile("midiio.txt");
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    if (f) {
+        f << "***************** Midi In ***********************\n";
+        for (int i = 0; i < eListin_->rowcount(); ++i) f << eListin_->row(i) << '\n';
+        f << "***************** Midi Out ***********************\n";
+        for (int i = 0; i < eListout_->rowcount(); ++i) f << eListout_->row(i) << '\n';
+        f.close();
+    }
+    if (!f) msgbox(this, "Couldn't write " + path + ": " + std::strerror(errno));
+}
+
+void midiio::mtccapture_Action() {
+    const bool on = mtccapture_->isChecked();
+    mtcbox_->setVisible(on);
+    allmtc_->setVisible(on);
+}
+
+void midiio::sendmidi_Action() {
+    std::string rest = midistring_->text().toLatin1().toStdString();
+    if (rest.empty()) return;
+    MemoryBlock message;
+    while (!rest.empty()) {
+        const std::string token = qvsr::splitspace2(rest);
+        uint8_t b = 0;
+        if (!hexbyte(token, b)) {
+            msgbox(this, "\"" + token + "\" is not a hexadecimal byte (00 to ff); nothing was sent.");
+            return;
+        }
+        message.setsize(message.size() + 1);
+        message.setbyte(message.size() - 1, b);
+    }
+    outlong(message);
+}

@@ -1,0 +1,57 @@
+// Send path: every outgoing message leaves through outlong or outshort.
+#include <QCheckBox>
+
+#include "midiio.h"
+#include "midisr.h"
+#include "monitorlist.h"
+#include "qvkey.h"
+#include "qvsr.h"
+
+void midiio::outlong(MemoryBlock& message) {
+    reportmidiok();
+    if (isVisible()) eListout_->insertrow0("Output: Long Data " + qvsr::mb2hex(message, message.size()));
+    if (miditest_->isChecked()) {
+        MemoryBlock received = message;  // the decoder unpacks in place; the caller keeps its own
+        midisr::parsemidi(received);
+    } else {
+        macoutlong(message);
+    }
+}
+
+void midiio::macoutlong(MemoryBlock& message) {
+    if (!moutopen_->lit || !macoutport_ || !maccurrentdest_) return;
+    midikit::sysexsendrequest request(*macoutport_);
+    request.Data = message;
+    request.Destination = maccurrentdest_.get();
+    request.Length = message.size();
+    request.Send();
+    if (request.Lasterror != 0) macmidierror(0);
+}
+
+void midiio::outshort(MemoryBlock& message) {
+    if (isVisible()) eListout_->insertrow0("Output: Short Data " + qvsr::mb2hex(message, message.size()));
+    if (miditest_->isChecked()) {
+        MemoryBlock received = message;
+        midisr::parsemidimb3(received);
+    } else {
+        outshort0(message);
+    }
+}
+
+void midiio::outshort0(MemoryBlock& message) { macoutshort(message); }
+
+void midiio::macoutshort(MemoryBlock& message) {
+    midikit::packetlist list;
+    if (!list.filllist({message})) msgbox(this, "packs bad");
+    if (moutopen_->lit && macoutport_ && maccurrentdest_) macclient_->Send(*macoutport_, *maccurrentdest_, list);
+}
+
+void midiio::macmidierror(int kind) {
+    const int code = macclient_ ? macclient_->lasterror : 0;
+    std::string text = std::to_string(code);
+    if (kind == 0)
+        text += code == 1 ? ": Output In Use" : ": Output unknown";
+    else
+        text += code == 4 ? ": Input In Use" : ": Input unknown";
+    msgbox(this, text);
+}
