@@ -1,0 +1,145 @@
+// Configuration selector: writes through the recording host, the update flag, and one change
+// report per pick or code change of the row.
+#include <QAbstractItemView>
+#include <QSignalSpy>
+
+#include "mselect.h"
+#include "recordinghost.h"
+#include "testmain.h"
+
+class TestMselect : public QObject {
+    Q_OBJECT
+    RecordingHost h;
+
+    // A selector on a shown window with rows "r0".."r<n-1>" and row 0 chosen, nothing recorded.
+    struct Fixture {
+        QWidget w;
+        mselect* s;
+        Fixture(RecordingHost& h, int rows) : s(new mselect(&w)) {
+            midisr::update = true;
+            for (int i = 0; i < rows; ++i) s->Cb1()->AddRow(QString("r%1").arg(i));
+            s->Cb1()->setListIndex(0);
+            midisr::update = false;
+            w.show();
+            h.clear();
+        }
+    };
+    QStringList sent() const {
+        QStringList out;
+        for (const auto& m : h.sent) out << QString::fromStdString(testbytes::hex(m));
+        return out;
+    }
+
+private slots:
+    void init() {
+        midisr::reset();
+        midisr::sethost(&h);
+        midisr::init();
+        h.clear();
+    }
+    void cleanup() { midisr::sethost(nullptr); }
+
+    void userPickWritesTheByteThenRaisesAction() {
+        Fixture f(h, 4);
+        f.s->Type = 5;
+        f.s->offset = 3;
+        QStringList order;
+        h.onoutlong = [&](MemoryBlock&) { order << "sent"; };
+        connect(f.s, &mselect::action1, [&] { order << "action1"; });
+        // Down twice: two user picks (rows 1 and 2).
+        f.s->Cb1()->setFocus();
+        QTest::keyClick(f.s->Cb1(), Qt::Key_Down);
+        QTest::keyClick(f.s->Cb1(), Qt::Key_Down);
+        QCOMPARE(sent(), QStringList({"F0 7E 7F 05 02 03 01 00 F7", "F0 7E 7F 07 00 F7",
+                                      "F0 7E 7F 05 02 03 02 00 F7", "F0 7E 7F 07 00 F7"}));
+        QCOMPARE(order, QStringList({"sent", "sent", "action1", "sent", "sent", "action1"}));
+        h.onoutlong = nullptr;
+    }
+
+    void pickingTheChosenRowInThePopupWritesOnce() {
+        Fixture f(h, 3);
+        f.s->Cb1()->setListIndex(1);
+        h.clear();
+        QSignalSpy spy(f.s, &mselect::action1);
+        f.s->Cb1()->showPopup();
+        QAbstractItemView* view = f.s->Cb1()->view();
+        QTRY_VERIFY(view->isVisible());
+        const QRect r = view->visualRect(view->model()->index(1, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+        QTRY_COMPARE(spy.size(), 1);
+        QCOMPARE(sent(), QStringList({"F0 7E 7F 05 02 00 01 00 F7", "F0 7E 7F 07 00 F7"}));
+        // Another row through the popup: still one write.
+        f.s->Cb1()->showPopup();
+        QTRY_VERIFY(view->isVisible());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(2, 0)).center());
+        QTRY_COMPARE(spy.size(), 2);
+        QCOMPARE(h.sent.size(), size_t(4));
+        QCOMPARE(f.s->Cb1()->ListIndex(), 2);
+    }
+
+    void codeChangesReportOnceWithAndWithoutTheFlag() {
+        Fixture f(h, 3);
+        QSignalSpy spy(f.s, &mselect::action1);
+        midisr::update = true;
+        f.s->Cb1()->setListIndex(2);
+        f.s->Cb1()->setListIndex(2);  // the same row reports again
+        QCOMPARE(spy.size(), 2);
+        QVERIFY(h.sent.empty());
+        midisr::update = false;
+        f.s->Cb1()->setCurrentIndex(2);
+        QCOMPARE(spy.size(), 3);
+        QCOMPARE(sent(), QStringList({"F0 7E 7F 05 02 00 02 00 F7", "F0 7E 7F 07 00 F7"}));
+        f.s->Type = 13;
+        f.s->offset = 8;
+        f.s->Cb1()->setListIndex(1);
+        QCOMPARE(sent().mid(2), QStringList({"F0 7E 7F 0D 02 08 01 00 F7", "F0 7E 7F 07 00 F7"}));
+    }
+
+    void noRowChosenSendsNothingAndStillRaisesAction() {
+        Fixture f(h, 2);
+        QSignalSpy spy(f.s, &mselect::action1);
+        f.s->Cb1()->setListIndex(-1);
+        QCOMPARE(spy.size(), 1);
+        f.s->Cb1()->setListIndex(1);
+        f.s->Cb1()->DeleteAllRows();  // a chosen row goes away
+        QCOMPARE(spy.size(), 3);
+        QCOMPARE(f.s->Cb1()->ListIndex(), -1);
+        f.s->Cb1()->DeleteAllRows();  // nothing was chosen: no change
+        f.s->Cb1()->AddRow("again");  // adding keeps no row chosen
+        QCOMPARE(spy.size(), 3);
+        QCOMPARE(f.s->Cb1()->ListIndex(), -1);
+        QCOMPARE(h.sent.size(), size_t(2));  // only row 1 was written
+    }
+
+    void rowsPastTheDataByteRangeSendNothing() {
+        Fixture f(h, 130);
+        QSignalSpy spy(f.s, &mselect::action1);
+        f.s->Cb1()->setListIndex(127);
+        f.s->Cb1()->setListIndex(128);
+        QCOMPARE(spy.size(), 2);
+        QCOMPARE(sent(), QStringList({"F0 7E 7F 05 02 00 7F 00 F7", "F0 7E 7F 07 00 F7"}));
+    }
+
+    void layout() {
+        QWidget w;
+        mselect s(&w);
+        QCOMPARE(s.geometry(), QRect(32, 32, 100, 40));
+        QCOMPARE(s.GB1()->title(), QString("Untitled"));
+        QCOMPARE(s.Cb1()->geometry(), QRect(2, 15, 92, 16));
+        QCOMPARE(s.Cb1()->ListIndex(), -1);
+        s.move(7, 9);
+        s.setwidth(110);
+        QCOMPARE(s.geometry(), QRect(7, 9, 110, 40));
+        QCOMPARE(s.GB1()->geometry(), QRect(0, 0, 110, 40));
+        QCOMPARE(s.Cb1()->geometry(), QRect(4, 15, 102, 16));
+        s.GB1()->setTitle("Timecode Source");
+        s.setenabled(false);
+        QVERIFY(!s.Cb1()->isEnabled());
+        QVERIFY(s.GB1()->isEnabled());
+        QCOMPARE(s.GB1()->title(), QString("Timecode Source"));
+    }
+};
+
+CONTROLS_TEST_MAIN(TestMselect)
+#include "test_mselect.moc"
