@@ -1,0 +1,97 @@
+#include "app.h"
+
+#include "mainwin.h"
+#include "memoryblock.h"
+#include "midiio.h"
+#include "midisr.h"
+#include "msgbox.h"
+#include "qvkey.h"
+#include "qvsr.h"
+#include "torvomenu.h"
+#ifdef PORLENK_TRACKARM
+#include "trackarmf.h"
+#endif
+
+App::App(int& argc, char** argv) : QApplication(argc, argv) {}
+
+void App::bindmenuhandlers() {
+    torvoMenu::bindapp(QStringLiteral("ViewAdvanced"), [this] { return _ViewAdvanced_Action(); });
+    torvoMenu::bindapp(QStringLiteral("ViewMidiPorts"), [this] { return _ViewMidiPorts_Action(); });
+    torvoMenu::bindapp(QStringLiteral("ViewTrackArm"), [this] { return _ViewTrackArm_Action(); });
+    torvoMenu::bindapp(QStringLiteral("HelpManuals"), [this] { return _HelpManuals_Action(); });
+    torvoMenu::bindapp(QStringLiteral("FileQuit"), [this] { return _FileQuit_Action(); });
+    torvoMenu::bindapp(QStringLiteral("RefreshRevision"), [this] { return _RefreshRevision_Action(); });
+    torvoMenu::bindapp(QStringLiteral("FileLoad"), [this] { return _FileLoad_Action(); });
+    torvoMenu::bindapp(QStringLiteral("FileSaveAs"), [this] { return _FileSaveAs_Action(); });
+    torvoMenu::bindapp(QStringLiteral("RefreshUPDConfig"),
+                       [this] { return _RefreshUPDConfig_Action(); });
+}
+
+void App::Event_Close() { midiio::instance().close(); }
+
+bool App::Event_UnhandledException(bool outofbounds) {
+    if (outofbounds && !reporting_) {
+        reporting_ = true;
+        msgbox(QStringLiteral("An OutOfBounds Exception error has occurred!"));
+        reporting_ = false;
+    }
+    return true;
+}
+
+bool App::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const OutOfBoundsException&) {
+        return Event_UnhandledException(true);
+    } catch (...) {
+        return Event_UnhandledException(false);
+    }
+}
+
+bool App::_ViewAdvanced_Action() {
+    mainwin& w = mainwin::instance();
+    if (w.showmidi()->lit)
+        msgbox(QStringLiteral("Midi Ports Not Open"));
+    else
+        w.vadvanced();
+    return true;
+}
+
+bool App::_ViewMidiPorts_Action() {
+    midiio& ports = midiio::instance();
+    ports.show();
+    ports.raise();
+    ports.activateWindow();
+    return true;
+}
+
+bool App::_ViewTrackArm_Action() {
+#ifdef PORLENK_TRACKARM
+    trackarmf& t = trackarmf::instance();
+    t.setVisible(!t.isVisible());
+#endif
+    return true;
+}
+
+bool App::_HelpManuals_Action() {
+    qvsr::openpdffile();
+    return true;
+}
+
+bool App::_FileQuit_Action() {
+    QCoreApplication::exit(0);
+    return true;
+}
+
+bool App::_RefreshRevision_Action() {
+    midisr::cmd7e(0x11);
+    return true;
+}
+
+bool App::_FileLoad_Action() { return true; }
+bool App::_FileSaveAs_Action() { return true; }
+
+bool App::_RefreshUPDConfig_Action() {
+    mainwin::instance().rqallconfig();
+    return true;
+}

@@ -1,0 +1,84 @@
+#include "apphost.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QUrl>
+
+#include "led8h.h"
+#include "mainwin.h"
+#include "midiio.h"
+#include "msgbox.h"
+#ifdef PORLENK_TRACKARM
+#include "trackarmf.h"
+#endif
+
+namespace {
+mainwin& mw() { return mainwin::instance(); }
+midiio& ports() { return midiio::instance(); }
+QString text(const std::string& s) { return QString::fromLatin1(s); }
+}  // namespace
+
+void apphost::outlong(MemoryBlock& mb) {
+    ports().outlong(mb);
+    mw().fwsent(mb);
+}
+
+bool apphost::eListin_visible() { return ports().eListin_visible(); }
+void apphost::eListin_insertrow0(const std::string& line) { ports().eListin_insertrow0(line); }
+
+bool apphost::mtcbox_visible() { return ports().mtcbox_visible(); }
+int apphost::allmtc_listindex() { return ports().allmtc_listindex(); }
+bool apphost::mtccapture_value() { return ports().mtccapture_value(); }
+void apphost::mtcstr_settext(int index, const std::string& t) { ports().mtcstr_settext(index, t); }
+void apphost::pointerr(int received, int expected) { ports().pointerr(received, expected); }
+void apphost::Frmerr() { ports().Frmerr(); }
+void apphost::Secerr() { ports().Secerr(); }
+
+void apphost::corerev_setcaption(const std::string& t) { mw().corerev()->setText(text(t)); }
+void apphost::mainrev_setcaption(const std::string& t) { mw().mainrev()->setText(text(t)); }
+void apphost::setfrqrev(bool on) { mw().frqrev = on; }
+void apphost::Setrev0() { mw().Setrev0(); }
+void apphost::Setrev2() { mw().Setrev2(); }
+void apphost::gpin_display(uint8_t bits) { mw().gpin()->display(bits); }
+ConfigBlock& apphost::Uconfig() { return mw().Uconfig; }
+ConfigBlock& apphost::iconfig() { return mw().iconfig; }
+ConfigBlock& apphost::mconfig() { return mw().mconfig; }
+void apphost::updconf() { mw().updconf(); }
+void apphost::updpoz(const std::string& tc) { mw().updpoz(tc); }
+std::string apphost::mpoz_caption() { return mw().mpoz_caption(); }
+
+int apphost::pb1_maximum() { return mw().pb1()->maximum(); }
+void apphost::pb1_setvalue(int v) { mw().pb1()->setValue(v); }
+void apphost::Downcount_settext(const std::string& t) { mw().Downcount()->setText(text(t)); }
+void apphost::KReset_setenabled(bool on) { mw().KReset()->setEnabled(on); }
+void apphost::Flagfinished() { mw().Flagfinished(); }
+void apphost::Desc_deleteallrows() { mw().Desc()->clear(); }
+// Rows and messages may carry file paths, which are UTF-8.
+void apphost::Desc_addrow(const std::string& t) { mw().Desc()->addItem(QString::fromStdString(t)); }
+
+#ifdef PORLENK_TRACKARM
+std::string apphost::Mmccmd(MemoryBlock& mb) { return trackarmf::instance().Mmccmd(mb); }
+std::string apphost::Mmctally(MemoryBlock& mb) { return trackarmf::instance().Mmctally(mb); }
+#else
+std::string apphost::Mmccmd(MemoryBlock&) { return {}; }
+std::string apphost::Mmctally(MemoryBlock&) { return {}; }
+#endif
+
+void apphost::msgbox(const std::string& t) { ::msgbox(QString::fromStdString(t)); }
+
+std::string apphost::openfiledialog(const std::string& title, const std::string& startfolder,
+                                    const std::string& filtername, const std::string& extension) {
+    const QString filter = QStringLiteral("%1 (*.%2)").arg(text(filtername), text(extension));
+    const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), text(title),
+                                                        QString::fromStdString(startfolder), filter);
+    return chosen.toStdString();
+}
+
+void apphost::opendocument(const std::string& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}

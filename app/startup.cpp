@@ -1,0 +1,20 @@
+#include "startup.h"
+
+#include "app.h"
+#include "apphost.h"
+#include "config.h"
+#include "filetypes.h"
+#include "mainwin.h"
+#include "midisr.h"
+
+void startup(App& app, const QString& appfolder) {
+    config::reset();
+    midisr::reset();
+    config::setappfolder(appfolder.toStdString());
+    static apphost host;
+    midisr::sethost(&host);
+    FileTypes::_Initialize();
+    app.bindmenuhandlers();
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&app] { app.Event_Close(); });
+    mainwin::instance();
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The program's start-up, shared by main() and the tests: module state to its defaults, the
+// engine's host, the application's menu handlers and the main window as the default window.
+#include <QString>
+
+class App;
+
+// appfolder: where "porlenk.ini" and "midiio.txt" live (the executable's folder).
+void startup(App& app, const QString& appfolder);

@@ -1,0 +1,69 @@
+// Configuration requests and read-back, the position display, the MIDI-usable state and the
+// switch between the narrow and the wide layout.
+#include <QGroupBox>
+
+#include "mainwin.h"
+#include "midiio.h"
+#include "midisr.h"
+#include "mselect.h"
+#include "qvkey.h"
+#include "tckey.h"
+
+void mainwin::rqallconfig() {
+    const uint8_t midicode = static_cast<uint8_t>(midisr::rqmconfig & 0xFF);
+    midisr::rqconfig(0x15, 0);
+    midisr::rqconfig(0x15, 8);
+    midisr::rqconfig(0x16, 0);
+    midisr::rqconfig(0x16, 8);
+    midisr::rqconfig(0x16, 16);
+    midisr::rqconfig(midicode, 0);
+    midisr::rqconfig(midicode, 8);
+}
+
+void mainwin::updconf() {
+    midisr::update = true;
+    if (frev2)
+        updconf2();
+    else
+        updconf0();
+    Upddesc();
+    midisr::update = false;
+}
+
+void mainwin::updconf0() { readback(tables::generation::gen0); }
+void mainwin::updconf2() { readback(tables::generation::gen2); }
+
+// Each selector of the generation takes its byte's value as its row, untranslated.
+void mainwin::readback(tables::generation g) {
+    for (const tables::readback& r : tables::readbacktable(g)) {
+        const ConfigBlock& block = r.array == tables::configarray::Uconfig   ? Uconfig
+                                   : r.array == tables::configarray::iconfig ? iconfig
+                                                                             : mconfig;
+        sel(r.id)->Cb1()->setListIndex(block.get(r.offset));
+    }
+}
+
+void mainwin::updpoz(const std::string& tc) { mpoz_->setcaption(QString::fromLatin1(tc)); }
+
+std::string mainwin::mpoz_caption() { return mpoz_->caption.toLatin1().toStdString(); }
+
+void mainwin::vadvanced() {
+    rqallconfig();
+    if (Width() < leftof(rs422box_))
+        setWidth(leftof(rs422box_) + rs422box_->width() + 4);
+    else
+        setWidth(leftof(gb1_) + gb1_->width() + 4);
+}
+
+void mainwin::setmidiok(bool ok) {
+    if (ok == fmidiok) return;
+    fmidiok = ok;
+    if (ok) {
+        showmidi_->lit = false;
+        showmidi_->setcaption(QStringLiteral("Show Midi I/O"));
+    } else {
+        showmidi_->lit = true;
+        showmidi_->setcaption(QStringLiteral("Midi Not Enabled"));
+        midiio::instance().setvisible(true);
+    }
+}

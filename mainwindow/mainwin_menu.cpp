@@ -1,0 +1,27 @@
+// The main window's own menu handlers: the Test items, answered while it is frontmost.
+#include "led8h.h"
+#include "mainwin.h"
+#include "midisr.h"
+#include "torvomenu.h"
+
+void mainwin::AddMenuHandlers() {
+    torvoMenu::bindwindow(this, QStringLiteral("TestGPout"), [this] { return _TestGPout_Action(); });
+    torvoMenu::bindwindow(this, QStringLiteral("TestRQGPIO"), [this] { return _TestRQGPIO_Action(); });
+    torvoMenu::bindwindow(this, QStringLiteral("TestRqRevision"),
+                          [this] { return _TestRqRevision_Action(); });
+}
+
+bool mainwin::_TestGPout_Action() {
+    gpout_->testout();
+    return true;
+}
+
+bool mainwin::_TestRQGPIO_Action() {
+    midisr::cmd7e(0x14);
+    return true;
+}
+
+bool mainwin::_TestRqRevision_Action() {
+    midisr::cmd7e(0x11);
+    return true;
+}

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the program and starts it. Where the ALSA sequencer cannot be opened and no JACK server
+# runs, a private JACK server with its dummy driver is started for the program's lifetime, so that
+# the program comes up and its windows can be tried (that server has no hardware MIDI ports).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+cmake -S . -B build > /dev/null
+cmake --build build -j "$(nproc)" --target porlenk
+
+export JACK_NO_START_SERVER=1
+jackpid=""
+stop_jack() {
+  if [ -n "$jackpid" ]; then
+    kill "$jackpid" 2>/dev/null || true
+    wait "$jackpid" 2>/dev/null || true
+  fi
+}
+trap stop_jack EXIT
+
+alsa_ok() { [ -c /dev/snd/seq ] && [ -r /dev/snd/seq ] && [ -w /dev/snd/seq ]; }
+jack_running() { jack_lsp ${JACK_DEFAULT_SERVER:+-s "$JACK_DEFAULT_SERVER"} > /dev/null 2>&1; }
+
+if ! alsa_ok && ! jack_running; then
+  export JACK_DEFAULT_SERVER=porlenk-run
+  echo "No ALSA sequencer and no JACK server: starting a private JACK server (dummy driver," \
+       "no hardware MIDI ports)." >&2
+  jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -S -p 64 -d dummy -r 48000 -p 64 \
+    > /dev/null 2>&1 &
+  jackpid=$!
+  for _ in $(seq 1 50); do
+    jack_running && break
+    kill -0 "$jackpid" 2>/dev/null || { echo "The JACK server did not start." >&2; exit 1; }
+    sleep 0.1
+  done
+  jack_running || { echo "The JACK server did not answer." >&2; exit 1; }
+fi
+
+status=0
+./build/app/porlenk || status=$?
+exit "$status"
