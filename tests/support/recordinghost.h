@@ -8,6 +8,7 @@
 //   midisr::cmd7e(0x11);
 //   EXPECT_EQ(testbytes::hex(h.sent.at(0)), "F0 7E 7F 11 00 F7");
 #include <algorithm>
+#include <deque>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -25,8 +26,8 @@ public:
     // ---- Settable answers -------------------------------------------------------------
     bool listin_visible = true;          // eListin_visible()
     bool mtcbox = true;                  // mtcbox_visible()
-    int allmtc = 0;                      // allmtc_listindex()
-    bool mtccapture = false;             // mtccapture_value()
+    int allmtc = 8;                      // allmtc_listindex() ("All MTC", as at start)
+    bool mtccapture = true;              // mtccapture_value() ("MTC Disp" ticked, as at start)
     std::string mpoz = "00:00:00:00";    // mpoz_caption(); updpoz() also sets it, as the real key does
     int pb1max = 30720;                  // pb1_maximum()
     std::string fileanswer;              // openfiledialog() result ("" = cancelled)
@@ -39,7 +40,7 @@ public:
 
     // ---- Records ----------------------------------------------------------------------
     std::vector<std::vector<uint8_t>> sent;   // outlong messages, oldest first
-    std::vector<std::string> listin;          // eListin lines, newest first (row 0 = front)
+    std::deque<std::string> listin;           // eListin lines, newest first (row 0 = front)
     std::vector<std::string> calls;           // "name" or "name arg, arg", in call order
 
     std::map<int, std::string> mtcstr;        // mtcstr_settext by label index
@@ -88,7 +89,7 @@ public:
         if (onoutlong) onoutlong(mb);
     }
     bool eListin_visible() override { return listin_visible; }
-    void eListin_insertrow0(const std::string& line) override { listin.insert(listin.begin(), line); }
+    void eListin_insertrow0(const std::string& line) override { listin.push_front(line); }
 
     bool mtcbox_visible() override { return mtcbox; }
     int allmtc_listindex() override { return allmtc; }
