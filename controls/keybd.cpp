@@ -134,6 +134,13 @@ void keybd::ShowModal() {
     exec();
 }
 
+void keybd::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // Showing makes the window active; platforms that keep a hidden window as the active one
+    // send no second activation, so the show itself starts each use.
+    Event_Activate();
+}
+
 bool keybd::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) Event_Activate();
     return QDialog::event(e);

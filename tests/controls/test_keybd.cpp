@@ -1,0 +1,255 @@
+// Keypad window: typing, cursor walk, Reset, "+" and "-", leaving a real modal show by OK,
+// Abort, Return and Escape while a timer goes on, the timecode key's Locate, and the position
+// kept in a real "porlenk.ini".
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+
+#include "config.h"
+#include "keybd.h"
+#include "tckey.h"
+#include "testmain.h"
+
+class TestKeybd : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+
+    // Runs `caller` (by default a plain modal show) and `during` once the keypad is the active
+    // modal window. Fails instead of hanging when the show does not end within a few seconds.
+    bool showModal(const std::function<void(keybd&)>& during, const std::function<void()>& caller = {}) {
+        keybd& k = keybd::instance();
+        bool ran = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QElapsedTimer since;
+        since.start();
+        connect(&poll, &QTimer::timeout, [&] {
+            if (!ran && QApplication::activeModalWidget() == &k) {
+                ran = true;
+                during(k);
+            } else if (since.elapsed() > 4000) {
+                k.hide();
+            }
+        });
+        poll.start();
+        if (caller)
+            caller();
+        else
+            k.ShowModal();
+        return ran && k.isHidden();
+    }
+    void type(keybd& k, const QString& keys) {
+        for (QChar c : keys) QTest::keyClick(k.poz(), c.toLatin1());
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir.isValid());
+        config::reset();
+        config::setappfolder(dir.path().toStdString());
+        config::initconfig("porlenk.ini");
+    }
+
+    void opensWithItsLayout() {
+        keybd& k = keybd::instance();
+        QCOMPARE(k.windowTitle(), QString("Keyboard"));
+        QCOMPARE(k.size(), QSize(182, 257));
+        QCOMPARE(k.poz()->caption, QString("00:00:00:00"));
+        QCOMPARE(k.poz()->geometry(), QRect(40, 10, 103, 28));
+        QCOMPARE(k.poz()->textsize, 16);
+        QVERIFY(k.poz()->highlight);
+        QCOMPARE(k.poz()->offcolor, QRgb(0xFFFFFF));
+        QVERIFY(!k.poz()->lit);
+        QCOMPARE(k.kabort()->litcolor, QRgb(0xFF0000));
+        QVERIFY(k.kabort()->lit && k.kok()->lit);
+        QCOMPARE(k.kabort()->textsize, 12);
+        QCOMPARE(k.kok()->textsize, 12);
+        QCOMPARE(k.numk(5)->geometry(), QRect(68, 134, 45, 30));
+        for (int i = 0; i < 10; ++i) QCOMPARE(k.numk(i)->text(), QString::number(i));
+        QCOMPARE(&keybd::instance(), &k);
+    }
+
+    void typingAndReturn() {
+        keybd::instance().poz()->setcaption("00:00:00:00");
+        QVERIFY(showModal([&](keybd& k) {
+            QVERIFY(!k.kvalid);
+            QCOMPARE(k.cursor, 3);
+            QCOMPARE(k.focusWidget(), k.poz());
+            type(k, "1234567");
+            QCOMPARE(k.poz()->caption, QString("00:12:34:57"));
+            QCOMPARE(k.cursor, 10);
+            QCOMPARE(k.poz()->kursor, 10);
+            type(k, "8");  // the last digit again
+            QCOMPARE(k.poz()->caption, QString("00:12:34:58"));
+            type(k, "a\t");  // keys outside the table change nothing
+            QTest::keyClick(k.poz(), Qt::Key_Enter);
+            QCOMPARE(k.poz()->caption, QString("00:12:34:58"));
+            QVERIFY(k.isVisible());
+            QTest::keyClick(k.poz(), Qt::Key_Return);
+        }));
+        QVERIFY(keybd::instance().kvalid);
+        QCOMPARE(keybd::instance().poz()->caption, QString("00:12:34:58"));
+    }
+
+    void cursorWalk_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("to");
+        QTest::newRow("left at 0") << 0 << int(Qt::Key_Left) << 0;
+        QTest::newRow("right at 10") << 10 << int(Qt::Key_Right) << 10;
+        QTest::newRow("right from 4") << 4 << int(Qt::Key_Right) << 6;
+        QTest::newRow("left from 6") << 6 << int(Qt::Key_Left) << 4;
+        QTest::newRow("right from 1") << 1 << int(Qt::Key_Right) << 3;
+        QTest::newRow("left from 9") << 9 << int(Qt::Key_Left) << 7;
+    }
+    void cursorWalk() {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, to);
+        keybd& k = keybd::instance();
+        k.cursor = from;
+        QTest::keyClick(k.poz(), Qt::Key(key));
+        QCOMPARE(k.cursor, to);
+        QCOMPARE(k.poz()->kursor, to);
+        // The "<" and ">" buttons walk the same way.
+        k.cursor = from;
+        QTest::mouseClick(key == Qt::Key_Left ? k.BevelButton6() : k.BevelButton7(), Qt::LeftButton);
+        QCOMPARE(k.cursor, to);
+    }
+
+    void resetAndFrameSteps() {
+        keybd& k = keybd::instance();
+        k.poz()->setcaption("12:34:56:12");
+        k.cursor = 7;
+        QTest::mouseClick(k.BevelButton4(), Qt::LeftButton);
+        QCOMPARE(k.poz()->caption, QString("00:00:00:00"));
+        QCOMPARE(k.cursor, 0);
+        QCOMPARE(k.poz()->kursor, 0);
+        QTest::mouseClick(k.numk(9), Qt::LeftButton);  // replaces the tens of the hours
+        QCOMPARE(k.poz()->caption, QString("90:00:00:00"));
+        QCOMPARE(k.cursor, 1);
+
+        struct { const char* from; QPushButton* button; Qt::Key key; const char* to; } cases[] = {
+            {"00:00:00:00", k.decpoz(), Qt::Key_Down, "23:59:59:24"},
+            {"23:59:59:24", k.incpoz(), Qt::Key_Up, "00:00:00:00"},
+            {"00:00:00:99", k.incpoz(), Qt::Key_Up, "00:00:04:00"},
+        };
+        for (const auto& c : cases) {
+            k.poz()->setcaption(c.from);
+            QTest::mouseClick(c.button, Qt::LeftButton);
+            QCOMPARE(k.poz()->caption, QString(c.to));
+            k.poz()->setcaption(c.from);
+            QTest::keyClick(k.poz(), c.key);
+            QCOMPARE(k.poz()->caption, QString(c.to));
+            QCOMPARE(k.cursor, 1);  // steps leave the cursor
+        }
+    }
+
+    void leavingTheModalShow_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("OK") << "OK" << true;
+        QTest::newRow("Abort") << "Abort" << false;
+        QTest::newRow("Return") << "Return" << true;
+        QTest::newRow("Escape") << "Escape" << false;
+    }
+    void leavingTheModalShow() {
+        QFETCH(QString, how);
+        QFETCH(bool, valid);
+        int ticks = 0, ticksInLoop = 0;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+        tick.start(5);
+        keybd::instance().poz()->setcaption("01:00:00:00");
+        QVERIFY(showModal([&](keybd& k) {
+            k.cursor = 7;  // a second use starts on the minutes again: see below
+            QTest::qWait(50);  // the timer goes on inside the modal loop
+            ticksInLoop = ticks;
+            type(k, "3");
+            if (how == "OK") QTest::mousePress(k.kok(), Qt::LeftButton);
+            if (how == "Abort") QTest::mousePress(k.kabort(), Qt::LeftButton);
+            if (how == "Return") QTest::keyClick(k.poz(), Qt::Key_Return);
+            if (how == "Escape") QTest::keyClick(k.poz(), Qt::Key_Escape);
+        }));
+        QVERIFY(ticksInLoop > 3);
+        keybd& k = keybd::instance();
+        QCOMPARE(k.kvalid, valid);
+        QCOMPARE(k.poz()->caption, QString("01:00:03:00"));  // the typed text stays until the next caller
+        // The next show starts on the minutes with kvalid cleared.
+        QVERIFY(showModal([&](keybd& k) {
+            QCOMPARE(k.cursor, 3);
+            QVERIFY(!k.kvalid);
+            QTest::keyClick(k.poz(), Qt::Key_Escape);
+        }));
+    }
+
+    void userCannotCloseIt() {
+        keybd& k = keybd::instance();
+        QVERIFY(showModal([&](keybd& k) {
+            k.close();
+            QVERIFY(k.isVisible());
+            QTest::keyClick(k.poz(), Qt::Key_Escape);
+        }));
+        QVERIFY(!k.kvalid);
+    }
+
+    void timecodeKeyLocate() {
+        tckey t;
+        t.cmdin(3);
+        t.lastloc = "00:01:00:00";
+        QVERIFY(showModal([&](keybd& k) {
+            QCOMPARE(k.poz()->caption, QString("00:01:00:00"));
+            t.adjpoz();  // the transport goes on meanwhile
+            type(k, "23");
+            QTest::keyClick(k.poz(), Qt::Key_Escape);
+        }, [&] { t.Locate(); }));
+        QCOMPARE(t.lastloc, QString("00:01:00:00"));
+        QCOMPARE(t.frames, 1.0);
+        QCOMPARE(t.tally, 3);
+
+        QVERIFY(showModal([&](keybd& k) {
+            type(k, "23");
+            QTest::mousePress(k.kok(), Qt::LeftButton);
+        }, [&] { t.Locate(); }));
+        QCOMPARE(t.lastloc, QString("00:23:00:00"));
+        QCOMPARE(t.caption, QString("00:23:00:00"));
+        QCOMPARE(t.frames, 34500.0);
+        QCOMPARE(t.tally, 1);
+        QCOMPARE(t.speed, 0);
+        QVERIFY(t.cued);
+    }
+
+    // Last: it replaces the instance.
+    void positionKeptInTheSettingsFile() {
+        keybd& k = keybd::instance();
+        k.move(0, 0);
+        QVERIFY(showModal([&](keybd& k) {
+            k.setGeometry(123, 77, k.width(), k.height());
+            QTest::keyClick(k.poz(), Qt::Key_Escape);
+        }));
+        QCOMPARE(k.geometry().topLeft(), QPoint(123, 77));
+        emit QCoreApplication::instance()->aboutToQuit({});  // the program ends
+        QFile f(dir.filePath("porlenk.ini"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromLatin1(f.readAll()).split('\n');
+        QCOMPARE(lines.mid(0, 4), QStringList({"Keyboard_left", "123", "Keyboard_top", "77"}));
+        f.close();
+
+        // The next run reads the file and opens the window there.
+        delete keybd::existing();
+        QVERIFY(!keybd::existing());
+        config::reset();
+        config::setappfolder(dir.path().toStdString());
+        config::initconfig("porlenk.ini");
+        keybd& again = keybd::instance();
+        QCOMPARE(again.geometry().topLeft(), QPoint(123, 77));
+        QVERIFY(showModal([&](keybd& k) {
+            QCOMPARE(k.geometry().topLeft(), QPoint(123, 77));
+            QTest::keyClick(k.poz(), Qt::Key_Escape);
+        }));
+    }
+};
+
+CONTROLS_TEST_MAIN(TestKeybd)
+#include "test_keybd.moc"
