@@ -12,13 +12,19 @@ namespace {
 
 bool atend() { return !stream || stream->peek() == std::char_traits<char>::eof(); }
 
+// Not armed: no image is kept open.
+void disarm() {
+    downfw = false;
+    stream.reset();
+}
+
 }  // namespace
 
 void initdownfware() {
     sentlen = 0;
     std::string chosen = qvsr::openbinfile();
     if (chosen.empty()) {
-        downfw = false;
+        disarm();
         return;
     }
     host& h = gethost();
@@ -27,13 +33,13 @@ void initdownfware() {
     fs::path path(chosen);
     uintmax_t length = fs::file_size(path, ec);
     if (!ec && length != static_cast<uintmax_t>(h.pb1_maximum())) {
-        downfw = false;
+        disarm();
         h.msgbox("Incorrect file length!");
         return;
     }
     auto image = std::make_unique<std::ifstream>(path, std::ios::binary);
     if (ec || !image->is_open()) {
-        downfw = false;
+        disarm();
         h.msgbox("Cannot open the firmware file: " + chosen);
         return;
     }
@@ -50,8 +56,7 @@ void binsend() {
     mb.setbyte(3, 0x04);
     mb.setbyte(4, 0);
     if (atend()) {
-        stream.reset();
-        downfw = false;
+        disarm();
         h.KReset_setenabled(true);
         h.Flagfinished();
         h.Downcount_settext("Finished");
