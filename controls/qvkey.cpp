@@ -29,7 +29,11 @@ void qvkey::render() {
     const int W = width(), H = height();
     deltay = -H / 8;
     ++redraws_;
-    QImage img(W > 0 ? W : 0, H > 0 ? H : 0, QImage::Format_ARGB32);
+    if (W <= 0 || H <= 0) {  // nothing to draw on
+        picture_ = QPixmap();
+        return;
+    }
+    QImage img(W, H, QImage::Format_ARGB32);
     // A new picture starts white; the corners outside the face keep it.
     img.fill(Qt::white);
     QPainter p(&img);
