@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Test fixture: "start" runs a private JACK server with the dummy driver where the ALSA
+# sequencer cannot be opened (no /dev/snd/seq); "stop" ends it. Server name and pid file come
+# from the arguments: midiserver.sh start|stop NAME PIDFILE
+set -u
+cmd=$1 name=$2 pidfile=$3
+export JACK_DEFAULT_SERVER=$name JACK_NO_START_SERVER=1
+
+stop() {
+  [ -f "$pidfile" ] || return 0
+  pid=$(cat "$pidfile")
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null
+  fi
+  rm -f "$pidfile"
+}
+
+case $cmd in
+  start)
+    [ -r /dev/snd/seq ] && exit 0
+    stop
+    jackd -n "$name" --no-realtime -S -p 64 -d dummy -r 48000 -p 64 > "$pidfile.log" 2>&1 &
+    echo $! > "$pidfile"
+    for _ in $(seq 100); do
+      jack_lsp > /dev/null 2>&1 && exit 0
+      sleep 0.05
+    done
+    echo "JACK server $name did not come up:" >&2
+    cat "$pidfile.log" >&2
+    stop
+    exit 1
+    ;;
+  stop) stop ;;
+esac

@@ -1,0 +1,473 @@
+// The MIDI ports window over real MIDI with the simulated unit: opening, the send path, the
+// decoded replies, a firmware download, MTC, the monitor and the test sender.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <random>
+
+#include "config.h"
+#include "dialogs.h"
+#include "midiio.h"
+#include "midisr.h"
+#include "midithread.h"
+#include "monitorlist.h"
+#include "qvkey.h"
+#include "simunit.h"
+#include "testhost.h"
+#include "torvomenu.h"
+
+namespace {
+std::string hexline(const std::vector<uint8_t>& b) {
+    static const char d[] = "0123456789ABCDEF";
+    std::string s;
+    for (uint8_t x : b) s += std::string{d[x >> 4], d[x & 15], ' '};
+    return s;
+}
+bool anyrowstarts(monitorlist* l, const std::string& prefix) {
+    for (int i = 0; i < l->rowcount(); ++i)
+        if (l->row(i).rfind(prefix, 0) == 0) return true;
+    return false;
+}
+}  // namespace
+
+class tst_midiports : public QObject {
+    Q_OBJECT
+    QTemporaryDir folder;
+    std::unique_ptr<testhost> host;
+    std::unique_ptr<simunit::unit> unit;
+    midiio* w = nullptr;
+
+    void select(QComboBox* box, const std::string& text) {
+        const int i = box->findText(QString::fromStdString(text));
+        QVERIFY2(i >= 0, text.c_str());
+        box->setCurrentIndex(i);
+    }
+    void press(qvkey* k) { QTest::mouseClick(k, Qt::LeftButton); }
+    void openboth() {
+        if (!w->moutopen()->lit) {
+            select(w->MidiOut(), unit->destrowtext());
+            press(w->moutopen());
+        }
+        if (!w->minopen()->lit) {
+            select(w->midiin(), unit->sourcerowtext());
+            press(w->minopen());
+        }
+        QVERIFY(w->minopen()->lit && w->moutopen()->lit);
+        QTest::qWait(150);  // a new connection carries data after a moment
+    }
+    void closeboth() {
+        if (w->minopen()->lit) press(w->minopen());
+        if (w->moutopen()->lit) press(w->moutopen());
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(folder.isValid());
+        config::setappfolder(folder.path().toStdString());
+        host = std::make_unique<testhost>();
+        unit = std::make_unique<simunit::unit>();
+        w = &midiio::instance();
+    }
+
+    void cleanupTestCase() {
+        if (midiio::existing()) midiio::existing()->close();
+        QTest::qWait(50);
+        unit.reset();
+    }
+
+    void init() {
+        w->miditest()->setChecked(false);
+        w->kclear_Action();
+        unit->setoptions({});
+        unit->clear();
+    }
+
+    void startsasthelayoutsays() {
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->fvisible);
+        QCOMPARE(w->windowTitle(), QString("Select Midi Input and Output Ports"));
+        QCOMPARE(w->minopen()->caption, QString("open"));
+        QCOMPARE(w->moutopen()->caption, QString("open"));
+        QVERIFY(!w->minopen()->lit && !w->moutopen()->lit);
+        QVERIFY(w->mtccapture()->isChecked());
+        QVERIFY(!w->miditest()->isChecked());
+        QCOMPARE(w->allmtc()->currentText(), QString("All MTC"));
+        QCOMPARE(w->mtcstr(23)->text(), QString("00"));
+        QCOMPARE(w->errpnt()->text(), QString("0"));
+        QCOMPARE(w->midistring()->text(), QString("f0 7f 7f 01 01 60 00 00 00 f7"));
+        QCOMPARE(w->midiin()->currentIndex(), 0);
+        QCOMPARE(w->MidiOut()->currentIndex(), 0);
+        QVERIFY(w->midiin()->findText(QString::fromStdString(unit->sourcerowtext())) >= 0);
+        QVERIFY(w->MidiOut()->findText(QString::fromStdString(unit->destrowtext())) >= 0);
+        QCOMPARE(w->eListin()->width(), 565);
+        // The program's own ports are not offered.
+        QCOMPARE(w->MidiOut()->findText("inport", Qt::MatchEndsWith), -1);
+    }
+
+    void visibilityfollowsfvisible() {
+        w->setvisible(true);
+        QVERIFY(w->isVisible() && w->fvisible);
+        w->khide()->click();
+        QVERIFY(!w->isVisible() && w->fvisible);
+        w->togvisible();  // setvisible(false): nothing visible changes
+        QVERIFY(!w->isVisible() && !w->fvisible);
+        w->togvisible();
+        QVERIFY(w->isVisible() && w->fvisible);
+    }
+
+    void resizewidensbothlists() {
+        const QSize before = w->size();
+        w->resize(500, before.height());
+        QTRY_COMPARE(w->eListin()->width(), 488);
+        QCOMPARE(w->eListout()->width(), 488);
+        QCOMPARE(w->eListin()->x(), 9);
+        QCOMPARE(w->errlist()->geometry(), QRect(394, 296, 180, 141));
+        w->resize(before);
+    }
+
+    void keysopencloseandreport() {
+        host->midiok.clear();
+        select(w->MidiOut(), unit->destrowtext());
+        press(w->moutopen());
+        QVERIFY(w->moutopen()->lit);
+        QVERIFY(!w->MidiOut()->isEnabled());
+        QCOMPARE(w->eListout()->row(0), std::string("outport.connectSource 0"));
+        select(w->midiin(), unit->sourcerowtext());
+        press(w->minopen());
+        QVERIFY(w->minopen()->lit);
+        QCOMPARE(w->eListin()->row(0), std::string("inport.connectSource 0"));
+        QCOMPARE(host->midiok, (std::vector<bool>{false, true}));
+
+        // Closed input: nothing more reaches the parser; reopened, it does.
+        press(w->minopen());
+        QVERIFY(w->midiin()->isEnabled());
+        QCOMPARE(host->midiok.back(), false);
+        const int rows = w->eListout()->rowcount();
+        press(w->moutopen());
+        QCOMPARE(w->eListout()->rowcount(), rows);  // closing logs nothing
+        host->mpoz = "00:00:00:00";
+        unit->sendfullframe(5, 6, 7, 8);
+        QTest::qWait(300);
+        QCOMPARE(host->mpoz, std::string("00:00:00:00"));
+        openboth();
+        unit->sendfullframe(5, 6, 7, 8);
+        QTRY_COMPARE(host->mpoz, std::string("05:06:07:08"));
+    }
+
+    void nodestinationasksforone() {
+        closeboth();
+        w->MidiOut()->clear();
+        auto box = closenextmessage();
+        press(w->moutopen());
+        QTRY_VERIFY(box->seen);
+        QCOMPARE(box->text, QString("Please select an output device."));
+        QVERIFY(!w->moutopen()->lit);
+        w->krefresk_Action();
+        QVERIFY(host->frqrev);
+        QVERIFY(w->MidiOut()->count() > 0);
+    }
+
+    void revisionreply_data() {
+        QTest::addColumn<int>("generation");
+        QTest::addColumn<bool>("withmain");
+        QTest::newRow("generation 0") << 0 << true;
+        QTest::newRow("generation 2") << 2 << true;
+        QTest::newRow("core only") << 0 << false;
+    }
+    void revisionreply() {
+        QFETCH(int, generation);
+        QFETCH(bool, withmain);
+        simunit::options o;
+        o.generation = generation;
+        o.mainrevision = withmain;
+        unit->setoptions(o);
+        openboth();
+        host->frqrev = true;
+        host->corerev.clear();
+        host->setrev0 = host->setrev2 = 0;
+        midisr::cmd7e(0x11);
+        QCOMPARE(w->eListout()->row(0), std::string("Output: Long Data F0 7E 7F 11 00 F7 "));
+        QTRY_COMPARE(host->corerev, std::string("Core 03.04 Build 05.06 HW 01.02"));
+        QCOMPARE(host->mainrev, withmain ? "Main 0" + std::to_string(generation) + ".07 Build 08.09" : "");
+        QCOMPARE(host->frqrev, !withmain);
+        QCOMPARE(host->setrev0, withmain && generation == 0 ? 1 : 0);
+        QCOMPARE(host->setrev2, withmain && generation == 2 ? 1 : 0);
+        QVERIFY(anyrowstarts(w->eListin(), "parsesysx: F0 7E 7F 21 "));
+    }
+
+    void configurationreadandwrite() {
+        openboth();
+        host->updconfs = 0;
+        host->rqallconfig();
+        QTRY_COMPARE(host->updconfs, 7);
+        const auto u = unit->block(0x15), i = unit->block(0x16), m = unit->block(0x1C);
+        for (int k = 0; k < 16; ++k) QCOMPARE(host->uconfig.get(k), u[k]);
+        for (int k = 0; k < 24; ++k) QCOMPARE(host->iconfigblock.get(k), i[k]);
+        for (int k = 0; k < 16; ++k) QCOMPARE(host->mconfigblock.get(k), m[k]);
+
+        midisr::update = false;
+        midisr::setconfig(5, 3, 2);
+        QTRY_COMPARE(unit->followups(), 1);
+        QCOMPARE(unit->writes().size(), size_t(1));
+        QCOMPARE(unit->writes()[0].offset, uint8_t(3));
+        QCOMPARE(unit->writes()[0].value, uint8_t(2));
+    }
+
+    void firmwaredownload() {
+        openboth();
+        std::vector<char> image(30720);
+        std::mt19937 rng(7);
+        for (auto& b : image) b = static_cast<char>(rng());
+        const QString path = folder.filePath("image.bin");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(image.data(), static_cast<qint64>(image.size()));
+        f.close();
+        host->dialogresult = path.toStdString();
+        w->setvisible(false);  // sending works as usual while hidden, with no output lines
+        const int rows = w->eListout()->rowcount();
+        midisr::initdownfware();
+        QVERIFY(midisr::downfw);
+        midisr::binsend();
+        QTRY_VERIFY_WITH_TIMEOUT(unit->firmwareended(), 120000);
+        const auto got = unit->firmware();
+        QCOMPARE(got.size(), image.size());
+        QVERIFY(std::equal(got.begin(), got.end(), reinterpret_cast<const uint8_t*>(image.data())));
+        QCOMPARE(unit->firmwarepackets(), 1098);
+        QCOMPARE(host->downcount, std::string("Finished"));
+        QCOMPARE(w->eListout()->rowcount(), rows);
+        w->setvisible(true);
+    }
+
+    void refusedpacketwaits() {
+        openboth();
+        simunit::options o;
+        o.firmware = simunit::ackmode::refuse;
+        unit->setoptions(o);
+        const QString path = folder.filePath("image.bin");  // from the download above
+        host->dialogresult = path.toStdString();
+        midisr::initdownfware();
+        midisr::binsend();
+        QTRY_COMPARE(unit->firmwarepackets(), 1);
+        QTest::qWait(300);
+        QCOMPARE(unit->firmwarepackets(), 1);
+        QVERIFY(midisr::downfw);
+        midisr::downfw = false;
+        midisr::stream.reset();
+    }
+
+    void mtcstream() {
+        openboth();
+        unit->sendmtc(1, 0, 0, 2, 50);
+        // 25 complete cycles, each shown with its position at 25 fps.
+        auto cycles = [this] {
+            int n = 0;
+            for (int i = 0; i < w->eListin()->rowcount(); ++i)
+                n += w->eListin()->row(i).rfind("MTCpoz: P 01:00:0", 0) == 0;
+            return n;
+        };
+        QTRY_COMPARE(cycles(), 25);
+        QVERIFY(host->mpoz.rfind("01:00:0", 0) == 0 && host->mpoz > "01:00:01:20");
+        // Only the first piece (0 where 1 is expected) and the first cycle may count.
+        QCOMPARE(w->pointerror, 1);
+        QCOMPARE(w->errlist()->row(0).substr(0, 6), std::string("1 0:1 "));
+        QVERIFY(w->frmerror <= 1);
+        QVERIFY(w->secerror <= 1);
+    }
+
+    void mmcgoestotrackarm() {
+        openboth();
+        host->mmc.clear();
+        unit->sendmmc(0x02);
+        QTRY_COMPARE(host->mmc.size(), size_t(1));
+        QCOMPARE(host->mmc[0], (std::vector<uint8_t>{0xF0, 0x7F, 0x7F, 0x06, 0x02, 0xF7}));
+        QTRY_VERIFY(anyrowstarts(w->eListin(), "parsesysx: F0 7F 7F 06 02 F7  Midi Command"));
+    }
+
+    void loopbackdecodesinsteadofsending() {
+        closeboth();
+        host->midiok.clear();
+        w->miditest()->setChecked(true);
+        MemoryBlock m{0xF0, 0x7F, 0x7F, 0x01, 0x01, 0x21, 0x02, 0x03, 0x04, 0xF7};
+        w->outlong(m);
+        QCOMPARE(host->mpoz, std::string("01:02:03:04"));
+        QCOMPARE(host->midiok, std::vector<bool>{false});
+        MemoryBlock qf{0xF1, 0x10};
+        w->outshort(qf);
+        QCOMPARE(w->eListout()->row(0), std::string("Output: Short Data F1 10 "));
+        QCOMPARE(host->midiok.size(), size_t(1));  // outshort reports nothing
+        openboth();
+        w->outlong(m);
+        QTest::qWait(200);
+        QVERIFY(unit->received().empty());
+    }
+
+    void testsender_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("initial") << "f0 7f 7f 01 01 60 00 00 00 f7" << "F0 7F 7F 01 01 60 00 00 00 F7 ";
+        QTest::newRow("leading blank") << " f0" << "00 F0 ";
+        QTest::newRow("two blanks") << "f0  f7" << "F0 00 F7 ";
+        QTest::newRow("trailing blank") << "f0 f7 " << "F0 F7 ";
+        QTest::newRow("upper case, one digit") << "F0 7 F7" << "F0 07 F7 ";
+    }
+    void testsender() {
+        QFETCH(QString, text);
+        QFETCH(QString, logged);
+        w->miditest()->setChecked(true);  // decoded, not sent: only the bytes matter here
+        w->midistring()->setText(text);
+        w->sendmidi()->click();
+        QCOMPARE(QString::fromStdString(w->eListout()->row(0)), "Output: Long Data " + logged);
+    }
+
+    void testsendergoesout() {
+        openboth();
+        w->midistring()->setText("f0 7e 7f 14 00 f7");
+        w->sendmidi()->click();
+        QTRY_COMPARE(unit->count(0x14), 1);
+        w->midistring()->clear();
+        const int rows = w->eListout()->rowcount();
+        w->sendmidi()->click();
+        QCOMPARE(w->eListout()->rowcount(), rows);
+    }
+
+    void testsenderrefusesbadtoken() {
+        for (const char* text : {"f0 zz f7", "f0 100 f7", "f0 0x7f"}) {
+            w->midistring()->setText(text);
+            const int rows = w->eListout()->rowcount();
+            auto box = closenextmessage();
+            w->sendmidi()->click();
+            QTRY_VERIFY(box->seen);
+            const QString token = QString(text).split(' ')[1];
+            QVERIFY2(box->text.contains('"' + token + '"'), qPrintable(box->text));
+            QCOMPARE(w->eListout()->rowcount(), rows);
+        }
+    }
+
+    void errorcounters() {
+        host->mpoz = "01:02:03:04";
+        w->pointerr(5, 2);
+        w->pointerr(3, 4);
+        w->pointerr(10, 11);
+        QCOMPARE(w->errlist()->row(2), std::string("1 5:2 - 01:02:03:04"));
+        QCOMPARE(w->errlist()->row(0), std::string("3 A:B - 01:02:03:04"));
+        QCOMPARE(w->errpnt()->text(), QString("3"));
+        w->Secerr();
+        w->Frmerr();
+        w->Frmerr();
+        QCOMPARE(w->errsec()->text(), QString("1"));
+        QCOMPARE(w->errfrm()->text(), QString("2"));
+        w->mtcstr_settext(4, "3A");
+        w->kclear()->click();
+        QCOMPARE(w->errlist()->rowcount(), 0);
+        QCOMPARE(w->errfrm()->text(), QString("0"));
+        QCOMPARE(w->mtcstr(4)->text(), QString("00"));
+        w->pointerr(1, 2);
+        QCOMPARE(w->errlist()->row(0).substr(0, 2), std::string("1 "));
+    }
+
+    void mtcdisplayticks() {
+        w->mtccapture()->setChecked(false);
+        QVERIFY(!w->mtcbox_visible() && w->allmtc()->isHidden());
+        w->mtccapture()->setChecked(true);
+        QVERIFY(w->mtcbox_visible() && !w->allmtc()->isHidden());
+    }
+
+    void savetofile() {
+        w->eListin_insertrow0("A");
+        w->eListin_insertrow0("B");
+        w->eListout()->insertrow0("C");
+        w->PushButton1()->click();
+        w->PushButton1()->click();  // the second press replaces the file
+        QFile f(folder.filePath("midiio.txt"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLatin1(f.readAll()),
+                 QString("***************** Midi In ***********************\nB\nA\n"
+                         "***************** Midi Out ***********************\nC\n"));
+        QCOMPARE(w->eListin()->rowcount(), 2);
+
+        config::setappfolder(folder.filePath("missing/folder").toStdString());
+        auto box = closenextmessage();
+        w->PushButton1()->click();
+        QTRY_VERIFY(box->seen);
+        QVERIFY(box->text.contains("midiio.txt"));
+        config::setappfolder(folder.path().toStdString());
+    }
+
+    void helpmanualsandmenu() {
+        host->dialogs = 0;
+        QVERIFY(torvoMenu::dispatch("HelpManuals", w));
+        QCOMPARE(host->dialogs, 1);
+        QVERIFY(!torvoMenu::dispatch("TestGPout", w));  // the Test items have no handler here
+        QVERIFY(torvoMenu::item(w, "FileQuit"));
+        QCOMPARE(torvoMenu::item(w, "TestRqRevision")->shortcut(), QKeySequence("Ctrl+F10"));
+        QVERIFY(!torvoMenu::item(w, "UntitledMenu1"));
+        bool app = false;
+        torvoMenu::bindapp("RefreshRevision", [&app] { return app = true; });
+        QVERIFY(torvoMenu::dispatch("RefreshRevision", w));
+        QVERIFY(app);
+        torvoMenu::reset();
+    }
+
+    void secondbackendevents() {
+        mywinmidiinput in;
+        in.list = w->eListin();
+        in.Event_DeviceError(1, 144, 60, 127);
+        QCOMPARE(w->eListin()->row(w->eListin()->rowcount() - 1), std::string("Input: Error 90 3C 7F 1"));
+        const int rows = w->eListin()->rowcount();
+        in.Event_DeviceData(0, 0xB0, 0x07, 0x7F);  // decoded and logged by the engine at the top
+        QCOMPARE(w->eListin()->rowcount(), rows + 1);
+        QVERIFY(w->eListin()->row(0) != "Input: Error 90 3C 7F 1");
+        QVERIFY(!w->winopenmidiin("anything"));  // no lister yet
+    }
+
+    void secondbackendopensbyname() {
+        closeboth();
+        w->winRefreshmidi();
+        QCOMPARE(w->midiin()->itemText(0), QString("Select"));
+        const int row = w->midiin()->findText(QString::fromStdString(unit->sourcerowtext()), Qt::MatchStartsWith);
+        QVERIFY(row > 0);
+        const std::string name = w->midiin()->itemText(row).toUpper().toStdString();
+        QVERIFY(w->winopenmidiin(name));
+        QCOMPARE(config::getstring("midiin"), name);
+        w->midithread1()->start();
+        QTRY_VERIFY(w->minopen()->lit);
+        QVERIFY(anyrowstarts(w->eListin(), "Input: Open"));
+        unit->sendfullframe(9, 8, 7, 6);
+        QTRY_COMPARE(host->mpoz, std::string("09:08:07:06"));
+        w->midithread1()->kill();
+        w->minclosed();
+        w->Refreshmidi();
+    }
+
+    void noclientendstheprogram() {
+        if (midikit::chooseapi() == RtMidi::LINUX_ALSA) QSKIP("the ALSA sequencer always gives a client");
+        w->close();
+        QTRY_VERIFY(!midiio::existing());
+        const QByteArray server = qgetenv("JACK_DEFAULT_SERVER");
+        qputenv("JACK_DEFAULT_SERVER", "porlenk-nonexistent");
+        auto box = closenextmessage();
+        midiio& again = midiio::instance();
+        QVERIFY(box->seen);
+        QCOMPARE(box->text, QString("Couldn't create a MIDI Client..."));
+        qputenv("JACK_DEFAULT_SERVER", server);
+        again.close();
+        w = nullptr;
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QApplication app(argc, argv);
+    tst_midiports t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "test_midiports.moc"
