@@ -1,0 +1,81 @@
+#pragma once
+// Helpers for tests of the whole program: drive the next modal window, watch message boxes,
+// read the ports window's output list.
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "midiio.h"
+#include "monitorlist.h"
+
+namespace programtest {
+
+// Runs act on the next modal window of type W once it is the active modal widget; gives up
+// after timeoutms (the returned flag then stays false) instead of hanging the test.
+template <class W>
+std::shared_ptr<bool> onnextmodal(std::function<void(W*)> act, int timeoutms = 4000) {
+    auto done = std::make_shared<bool>(false);
+    auto* t = new QTimer;
+    auto left = std::make_shared<int>(timeoutms / 20);
+    QObject::connect(t, &QTimer::timeout, [t, done, left, act] {
+        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
+            *done = true;
+            t->deleteLater();
+            act(w);
+            return;
+        }
+        if (--*left <= 0) t->deleteLater();
+    });
+    t->start(20);
+    return done;
+}
+
+// Accepts every message box that opens while it lives, each after it has been open for
+// holdms, and keeps their texts and the deepest number of boxes open at once.
+class messagewatch {
+public:
+    explicit messagewatch(int holdms = 0) : holdms_(holdms) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        timer_.start(10);
+    }
+    std::vector<QString> texts;
+    int maxopen = 0;
+
+private:
+    void poll() {
+        const auto boxes = QApplication::topLevelWidgets();
+        int open = 0;
+        for (QWidget* w : boxes)
+            if (qobject_cast<QMessageBox*>(w) && w->isVisible()) ++open;
+        maxopen = std::max(maxopen, open);
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        if (box != current_) {
+            current_ = box;
+            texts.push_back(box->text());
+            QPointer<QMessageBox> p(box);
+            QTimer::singleShot(holdms_, [p] {
+                if (p) p->accept();
+            });
+        }
+    }
+    int holdms_;
+    QTimer timer_;
+    QMessageBox* current_ = nullptr;
+};
+
+inline std::vector<std::string> outputrows() {
+    std::vector<std::string> rows;
+    monitorlist* l = midiio::instance().eListout();
+    for (int i = l->rowcount() - 1; i >= 0; --i) rows.push_back(l->row(i));  // oldest first
+    return rows;
+}
+
+inline std::string longdata(const std::string& hex) { return "Output: Long Data " + hex; }
+
+}  // namespace programtest
