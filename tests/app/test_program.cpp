@@ -24,6 +24,7 @@
 #include "qvkey.h"
 #include "simunit.h"
 #include "startup.h"
+#include "tckey.h"
 #include "torvomenu.h"
 
 using namespace programtest;
@@ -287,6 +288,13 @@ private slots:
                  (std::vector<std::string>{"F0 7F 7F 06 02 F7", "F0 7F 7F 06 01 F7",
                                            "F0 7F 7F 06 45 03 41 00 00 F7", "F0 7F 7F 06 01 F7"}));
         for (int i = 0; i < 3; ++i) QVERIFY(!w->kcmd(i)->lit);
+    }
+
+    void positionfollowsunittimecode() {
+        unit->sendfullframe(1, 2, 3, 4);
+        QTRY_COMPARE(w->mpoz()->caption, QString("01:02:03:04"));
+        unit->sendmtc(10, 20, 30, 0, 4);
+        QTRY_VERIFY(w->mpoz()->caption.startsWith("10:20:30:"));
     }
 
     void locatethroughkeypad() {
