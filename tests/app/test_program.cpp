@@ -196,6 +196,7 @@ private slots:
             unit->clear();
             QVERIFY(torvomenu_dispatch("ViewAdvanced"));
             QCOMPARE(w->Width(), width);
+            QCOMPARE(w->width(), width);
             QCOMPARE(hexes(receivedafter(7)), requestsgen0);
         }
     }

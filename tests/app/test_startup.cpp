@@ -65,6 +65,8 @@ private slots:
         QCOMPARE(w->windowTitle(), QString("Porlenk"));
         QCOMPARE(w->Width(), 187);
         QCOMPARE(w->centralWidget()->height(), 570);
+        QCOMPARE(w->width(), 187);
+        QCOMPARE(w->minimumWidth(), w->maximumWidth());  // not resizable
         QCOMPARE(w->corerev()->text(), QString("corerev"));
         QCOMPARE(w->mainrev()->text(), QString("mainrev"));
         for (int i = 0; i < 3; ++i) QVERIFY(!w->Mode(i)->isChecked());
