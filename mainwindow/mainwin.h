@@ -30,8 +30,6 @@ class mainwin : public QMainWindow, public mainlink {
 public:
     // The window; the first call creates it, binds its menu handlers and runs Event_Open.
     static mainwin& instance();
-    // The window, or nullptr before start-up.
-    static mainwin* existing();
 
     // Window state, read and written directly by the window, the engine and the ports window.
     QString lastlocate = QStringLiteral("00:00:00:00");

@@ -29,8 +29,6 @@ mainwin& mainwin::instance() {
     return *theinstance;
 }
 
-mainwin* mainwin::existing() { return theinstance; }
-
 mainwin::mainwin() {
     setAttribute(Qt::WA_DeleteOnClose, false);
     // The ports window reaches this window's services through the link from its creation on.
