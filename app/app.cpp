@@ -8,9 +8,7 @@
 #include "qvkey.h"
 #include "qvsr.h"
 #include "torvomenu.h"
-#ifdef PORLENK_TRACKARM
 #include "trackarmf.h"
-#endif
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -66,10 +64,8 @@ bool App::_ViewMidiPorts_Action() {
 }
 
 bool App::_ViewTrackArm_Action() {
-#ifdef PORLENK_TRACKARM
     trackarmf& t = trackarmf::instance();
     t.setVisible(!t.isVisible());
-#endif
     return true;
 }
 

@@ -13,9 +13,7 @@
 #include "mainwin.h"
 #include "midiio.h"
 #include "msgbox.h"
-#ifdef PORLENK_TRACKARM
 #include "trackarmf.h"
-#endif
 
 namespace {
 mainwin& mw() { return mainwin::instance(); }
@@ -61,13 +59,8 @@ void apphost::Desc_deleteallrows() { mw().Desc()->clear(); }
 // Rows and messages may carry file paths, which are UTF-8.
 void apphost::Desc_addrow(const std::string& t) { mw().Desc()->addItem(QString::fromStdString(t)); }
 
-#ifdef PORLENK_TRACKARM
 std::string apphost::Mmccmd(MemoryBlock& mb) { return trackarmf::instance().Mmccmd(mb); }
 std::string apphost::Mmctally(MemoryBlock& mb) { return trackarmf::instance().Mmctally(mb); }
-#else
-std::string apphost::Mmccmd(MemoryBlock&) { return {}; }
-std::string apphost::Mmctally(MemoryBlock&) { return {}; }
-#endif
 
 void apphost::msgbox(const std::string& t) { ::msgbox(QString::fromStdString(t)); }
 

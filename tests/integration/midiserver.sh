@@ -23,7 +23,7 @@ case $cmd in
     stop
     jackd -n "$name" --no-realtime -S -p 64 -d dummy -r 48000 -p 64 > "$pidfile.log" 2>&1 &
     echo $! > "$pidfile"
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
       jack_lsp > /dev/null 2>&1 && exit 0
       sleep 0.05
     done
