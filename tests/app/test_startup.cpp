@@ -302,6 +302,100 @@ private slots:
         w->Uconfig.clear();
     }
 
+    // Table loads: hidden selectors keep their rows and addresses, a repeated load never
+    // doubles rows, nothing is sent, the update flag ends lowered and the description stays.
+    void tablereloads() {
+        midiio::instance().kclear_Action();
+        w->Desc()->addItem("kept");
+        midisr::update = true;
+        w->Setrev2();
+        QVERIFY(!midisr::update);
+        w->Setrev2();
+        QVERIFY(w->frev2);
+        QCOMPARE(midisr::rqmconfig, 32);
+        QVERIFY(!w->gpio()->isHidden());
+        QCOMPARE(w->gpio()->Cb1()->count(), 2);
+        QCOMPARE(w->tcsource()->Cb1()->count(), 5);
+        QCOMPARE(w->tcsource()->Cb1()->ListIndex(), 2);
+        for (mselect* s : {w->ireccmd(), w->mreccmd()}) {
+            QVERIFY(s->isHidden());
+            QCOMPARE(s->Cb1()->count(), 3);
+        }
+        QCOMPARE(int(w->ireccmd()->Type), 6);
+        QCOMPARE(int(w->ireccmd()->offset), 20);
+        QCOMPARE(int(w->mreccmd()->Type), 12);
+        QCOMPARE(int(w->mreccmd()->offset), 5);
+
+        w->Setrev0();
+        QVERIFY(!w->frev2);
+        QCOMPARE(midisr::rqmconfig, 28);
+        QVERIFY(w->gpio()->isHidden());
+        QCOMPARE(w->gpio()->Cb1()->count(), 2);
+        QCOMPARE(int(w->gpio()->Type), 5);
+        QCOMPARE(int(w->gpio()->offset), 15);
+        for (mselect* s : {w->ireccmd(), w->mreccmd()}) {
+            QVERIFY(!s->isHidden());
+            QCOMPARE(s->Cb1()->count(), 3);
+            QCOMPARE(s->Cb1()->ListIndex(), 0);
+        }
+        QCOMPARE(w->tcsource()->Cb1()->count(), 4);
+        QCOMPARE(w->rs422dir()->Cb1()->ListIndex(), -1);
+        QCOMPARE(w->vidrate1()->Cb1()->ListIndex(), -1);
+        QCOMPARE(w->Desc()->count(), 1);
+        QVERIFY(outputrows().empty());
+        w->Desc()->clear();
+    }
+
+    // The description follows a refresh, not a pick: a pick in RS422 Direction recaptions the
+    // second Mode radio at once and sends only its own byte; a Mode click sends its row and
+    // rebuilds the list (replacing a firmware image's rows); a later configuration reply moves
+    // the selector but leaves the radio chosen and echoes nothing.
+    void descriptionfollowsrefreshes() {
+        midiio& ports = midiio::instance();
+        ports.setvisible(true);
+        QVERIFY(!w->frev2);
+        auto desc = [this] {
+            QStringList rows;
+            for (int i = 0; i < w->Desc()->count(); ++i) rows << w->Desc()->item(i)->text();
+            return rows;
+        };
+        w->Desc()->addItem("/tmp/image.bin");
+        w->Desc()->addItem("image.bin");
+        ports.kclear_Action();
+        w->rs422dir()->Cb1()->QComboBox::setCurrentIndex(1);
+        emit w->rs422dir()->Cb1()->activated(1);
+        QCOMPARE(w->Mode(1)->text(), QString("RS422->Midi(USB)"));
+        QCOMPARE(desc(), QStringList({"/tmp/image.bin", "image.bin"}));
+        QCOMPARE(w->rs422box()->title(), QString("RS-422"));
+        QCOMPARE(outputrows(), (std::vector<std::string>{longdata("F0 7E 7F 06 02 0A 01 00 F7 "),
+                                                         longdata("F0 7E 7F 07 00 F7 ")}));
+
+        ports.kclear_Action();
+        w->Mode(1)->click();
+        QCOMPARE(outputrows(), (std::vector<std::string>{longdata("F0 7E 7F 05 02 01 02 00 F7 "),
+                                                         longdata("F0 7E 7F 07 00 F7 ")}));
+        const QStringList routed = {"RS422 Input", "VM Track Arming from RS422",
+                                    "VM Track Arming from DAW", "DAW controlled by RS422",
+                                    "LTC O/P follows DAW"};
+        QCOMPARE(desc(), routed);
+        QCOMPARE(w->rs422box()->title(), QString("RS-422 Input"));
+        QVERIFY(!w->devid()->isHidden() && w->ireclen()->isHidden() && w->stopcmd()->isHidden());
+        w->Upddesc();
+        QCOMPARE(desc(), routed);
+
+        ports.kclear_Action();
+        w->Uconfig.set(1, 3);
+        w->iconfig.set(10, 1);
+        w->updconf();
+        QCOMPARE(w->tcsource()->Cb1()->currentText(), QString("LTC Reader"));
+        QVERIFY(w->Mode(1)->isChecked());
+        QCOMPARE(w->umode, 1);
+        QVERIFY(desc().contains("DAW follows LTC I/P"));
+        QVERIFY(outputrows().empty());
+        w->Uconfig.clear();
+        w->iconfig.clear();
+    }
+
     // Last: closing the main window ends the event loop with code 0 and closes the ports window.
     void closingmainwindowquits() {
         QPointer<midiio> ports(&midiio::instance());
