@@ -362,6 +362,19 @@ private slots:
         QVERIFY(w->Krun()->isEnabled());
         QCOMPARE(w->Desc()->count(), 2);
         QCOMPARE(w->Desc()->item(1)->text(), QString("image.bin"));
+        // While armed: "Select File" opens no dialog, "Reset" and "Enable" send their commands
+        // and leave the image armed, so "Run" still starts from the first byte.
+        auto dialog = onnextmodal<QFileDialog>([](QFileDialog* d) { d->reject(); }, 1000);
+        w->Firmware()->click();
+        QTest::qWait(1100);
+        QVERIFY(!*dialog);
+        unit->clear();
+        w->KReset()->click();
+        w->Download()->click();
+        QCOMPARE(hexes(receivedafter(3)).at(0), std::string("F0 7E 7F 03 00 F7"));
+        QCOMPARE(unit->count(0x09), 1);
+        QVERIFY(midisr::downfw);
+        QVERIFY(w->Krun()->isEnabled());
         w->Krun()->click();
         QVERIFY(!w->Download()->isEnabled() && !w->Firmware()->isEnabled() &&
                 !w->Krun()->isEnabled() && !w->KReset()->isEnabled());
