@@ -135,7 +135,10 @@ void keybd::ShowModal() {
 }
 
 void keybd::showEvent(QShowEvent* e) {
+    // The first show centres the window (unless a stored position placed it); later shows keep
+    // the place where it was, also after the user moved it.
     QDialog::showEvent(e);
+    setAttribute(Qt::WA_Moved, true);
     // Showing makes the window active; platforms that keep a hidden window as the active one
     // send no second activation, so the show itself starts each use.
     Event_Activate();

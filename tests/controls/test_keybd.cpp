@@ -2,8 +2,10 @@
 // Abort, Return and Escape while a timer goes on, the timecode key's Locate, and the position
 // kept in a real "porlenk.ini".
 #include <QFile>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 
 #include "config.h"
@@ -68,6 +70,26 @@ private slots:
         QCOMPARE(k.numk(5)->geometry(), QRect(68, 134, 45, 30));
         for (int i = 0; i < 10; ++i) QCOMPARE(k.numk(i)->text(), QString::number(i));
         QCOMPARE(&keybd::instance(), &k);
+    }
+
+    void firstShowIsCentredAndAMovedWindowKeepsItsPlace() {
+        keybd& k = keybd::instance();
+        const QPoint moved(250, 150);
+        QVERIFY(showModal([&](keybd& k) {
+            // No stored position: centred on the screen.
+            const QPoint mid = k.screen()->availableGeometry().center();
+            QVERIFY2((k.geometry().center() - mid).manhattanLength() < 100,
+                     qPrintable(QString("at %1,%2").arg(k.x()).arg(k.y())));
+            // The user drags the window (a move through the window system, not the program).
+            k.windowHandle()->setPosition(moved);
+            QTRY_COMPARE(k.geometry().topLeft(), moved);
+            QTest::keyClick(k.poz(), Qt::Key_Escape);
+        }));
+        QVERIFY(showModal([&](keybd& k) {
+            QCOMPARE(k.geometry().topLeft(), moved);
+            QTest::keyClick(k.poz(), Qt::Key_Escape);
+        }));
+        QCOMPARE(k.geometry().topLeft(), moved);
     }
 
     void typingAndReturn() {
