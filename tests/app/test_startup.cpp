@@ -229,6 +229,11 @@ private slots:
         midiio& ports = midiio::instance();
         w->showmidi_MouseDown();  // hides, remembered hidden
         QVERIFY(ports.isHidden() && !ports.fvisible);
+        // Only a change to "not usable" brings the window up; the poll's repeated reports
+        // while the ports stay closed do not.
+        w->setmidiok(false);
+        midisr::cmd7e(0x11);
+        QVERIFY(ports.isHidden());
         QVERIFY(torvoMenu::dispatch("ViewMidiPorts", w));
         QVERIFY(ports.isVisible() && !ports.fvisible);
         w->showmidi_MouseDown();  // shows (already shown)
