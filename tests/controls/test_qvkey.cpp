@@ -144,6 +144,8 @@ private slots:
         QCOMPARE(draws([&] { k->setkursor(3); }), 1);
         QCOMPARE(draws([&] { k->setheight(30); }), 0);
         QCOMPARE(k->textsize, 17);
+        // The next paint draws the key at its new height.
+        QTRY_COMPARE(k->picture().height(), 30);
         // A plain store shows only at the next redraw.
         k->lit = false;
         QCOMPARE(px(k->picture().toImage(), 3, 15), QRgb(0x80FF80));
