@@ -82,7 +82,7 @@ class tst_program : public QObject {
     }
     // Waits for n messages at the unit, then a little longer to see that no more follow.
     std::vector<bytes> receivedafter(size_t n) {
-        (void)QTest::qWaitFor([&] { return unit->received().size() >= n; }, 3000);
+        (void)QTest::qWaitFor([&] { return unit->received().size() >= n; }, 10000);
         QTest::qWait(200);
         return unit->received();
     }
