@@ -11,7 +11,7 @@
 
 namespace {
 // The name the program's MIDI client shows to other programs.
-const char* const clientname = "Porlenk";
+const char* const clientname = "CoreMIDI";
 
 std::string cfstring(const std::optional<std::string>& s) { return s.value_or(std::string()); }
 }  // namespace
