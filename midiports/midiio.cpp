@@ -59,7 +59,7 @@ midiio::midiio() {
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
     resize(contentwidth, contentheight + menuBar()->sizeHint().height());
-    lastwidth_ = width();
+    lastsize_ = size();
     show();
     CreateControls();
     torvoMenu::bindwindow(this, QStringLiteral("HelpManuals"), [this] { return _HelpManuals_Action(); });
@@ -204,9 +204,10 @@ void midiio::closeEvent(QCloseEvent* e) {
 
 void midiio::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
-    // Only a new width changes the lists; the first show's report keeps the layout's widths.
-    if (e->size().width() == lastwidth_) return;
-    lastwidth_ = e->size().width();
+    // Every new size widens the lists; the first show's report of the layout's own size is
+    // no change, so the layout's widths hold until the window is resized.
+    if (e->size() == lastsize_) return;
+    lastsize_ = e->size();
     Event_Resized();
 }
 

@@ -207,7 +207,7 @@ private:
     QCheckBox* miditest_ = nullptr;
     QLineEdit* midistring_ = nullptr;
     std::unique_ptr<midithread> midithread1_;
-    int lastwidth_ = 0;
+    QSize lastsize_;
 };
 
 // A modal message box with one text (8-bit text shown as Latin-1).

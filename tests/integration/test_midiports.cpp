@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <random>
@@ -124,6 +125,9 @@ private slots:
 
     void resizewidensbothlists() {
         const QSize before = w->size();
+        w->resize(before.width(), before.height() + 30);  // a new height alone counts too
+        QTRY_COMPARE(w->eListin()->width(), before.width() - 12);
+        QCOMPARE(w->eListout()->width(), before.width() - 12);
         w->resize(500, before.height());
         QTRY_COMPARE(w->eListin()->width(), 488);
         QCOMPARE(w->eListout()->width(), 488);
@@ -144,6 +148,16 @@ private slots:
         QVERIFY(w->minopen()->lit);
         QCOMPARE(w->eListin()->row(0), std::string("inport.connectSource 0"));
         QCOMPARE(host->midiok, (std::vector<bool>{false, true}));
+        // Other programs see the open input as port "inport" of the client "CoreMIDI" (on JACK,
+        // where each direction is a client of its own, the second of that name is "CoreMIDI-01").
+        RtMidiOut lister(*midikit::chooseapi(), "lister");
+        bool listed = false;
+        for (unsigned i = 0; i < lister.getPortCount(); ++i) {
+            std::string model, name;
+            midikit::splitportname(lister.getPortName(i), model, name);
+            listed |= (model == "CoreMIDI" || model == "CoreMIDI-01") && name == "inport";
+        }
+        QVERIFY(listed);
 
         // Closed input: nothing more reaches the parser; reopened, it does.
         press(w->minopen());
@@ -172,6 +186,44 @@ private slots:
         w->krefresk_Action();
         QVERIFY(host->frqrev);
         QVERIFY(w->MidiOut()->count() > 0);
+    }
+
+    void refreshkeepsopendirections() {
+        openboth();
+        const std::string dest = w->maccurrentdest()->portname;
+        w->krefresk()->click();
+        QVERIFY(w->minopen()->lit && w->moutopen()->lit);
+        QVERIFY(!w->midiin()->isEnabled() && !w->MidiOut()->isEnabled());
+        QCOMPARE(w->midiin()->currentIndex(), 0);
+        QCOMPARE(w->MidiOut()->currentIndex(), 0);
+        QVERIFY(w->maccurrentdest() && w->maccurrentdest()->portname == dest);
+        // Both directions go on carrying traffic through the new ports.
+        QTest::qWait(150);
+        unit->setgpio(0x5A);
+        host->gpin = 0;
+        midisr::cmd7e(0x14);
+        QTRY_COMPARE(unit->count(0x14), 1);
+        QTRY_COMPARE(host->gpin, uint8_t(0x5A));
+    }
+
+    void closedoutputdropssilently() {
+        closeboth();
+        host->midiok.clear();
+        MemoryBlock m{0xF0, 0x7E, 0x7F, 0x11, 0x00, 0xF7};
+        auto none = closenextmessage(200);
+        w->outlong(m);
+        QVERIFY(!none->seen);
+        QCOMPARE(w->eListout()->row(0), std::string("Output: Long Data F0 7E 7F 11 00 F7 "));
+        QCOMPARE(host->midiok, std::vector<bool>{false});
+        QTest::qWait(250);  // the first watcher is gone
+        // A short message that makes no packet list: "packs bad", and nothing goes out.
+        MemoryBlock empty;
+        auto box = closenextmessage();
+        w->outshort(empty);
+        QVERIFY(box->seen);
+        QCOMPARE(box->text, QString("packs bad"));
+        QTest::qWait(300);
+        QVERIFY(unit->received().empty());
     }
 
     void revisionreply_data() {
@@ -392,6 +444,13 @@ private slots:
                  QString("***************** Midi In ***********************\nB\nA\n"
                          "***************** Midi Out ***********************\nC\n"));
         QCOMPARE(w->eListin()->rowcount(), 2);
+        w->kclear()->click();
+        w->PushButton1()->click();
+        f.close();
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLatin1(f.readAll()),
+                 QString("***************** Midi In ***********************\n"
+                         "***************** Midi Out ***********************\n"));
 
         config::setappfolder(folder.filePath("missing/folder").toStdString());
         auto box = closenextmessage();
@@ -399,6 +458,14 @@ private slots:
         QTRY_VERIFY(box->seen);
         QVERIFY(box->text.contains("midiio.txt"));
         config::setappfolder(folder.path().toStdString());
+    }
+
+    void infoshowslosscounts() {
+        auto box = closenextmessage();
+        w->kinfo()->click();
+        QVERIFY(box->seen);
+        QVERIFY2(QRegularExpression("^\\d+ data blocks lost and \\d+ events lost\\.$").match(box->text).hasMatch(),
+                 qPrintable(box->text));
     }
 
     void helpmanualsandmenu() {
@@ -426,6 +493,28 @@ private slots:
         QCOMPARE(w->eListin()->rowcount(), rows + 1);
         QVERIFY(w->eListin()->row(0) != "Input: Error 90 3C 7F 1");
         QVERIFY(!w->winopenmidiin("anything"));  // no lister yet
+    }
+
+    void secondbackendrequestsconfigonsecondopen() {
+        closeboth();
+        host->rqallconfigs = 0;
+        struct {
+            void (midiio::*event)();
+            bool in, out;
+            int requests;
+        } steps[] = {
+            {&midiio::minopened, true, false, 0},  {&midiio::moutopened, true, true, 1},
+            {&midiio::minclosed, false, true, 1},  {&midiio::minopened, true, true, 2},
+            {&midiio::moutclosed, true, false, 2}, {&midiio::moutopened, true, true, 3},
+        };
+        for (const auto& s : steps) {
+            (w->*s.event)();
+            QCOMPARE(w->minopen()->lit, s.in);
+            QCOMPARE(w->moutopen()->lit, s.out);
+            QCOMPARE(host->rqallconfigs, s.requests);
+        }
+        w->minclosed();
+        w->moutclosed();
     }
 
     void secondbackendopensbyname() {

@@ -37,6 +37,7 @@ std::string testhost::Mmctally(MemoryBlock& mb) {
 }
 
 void testhost::rqallconfig() {
+    ++rqallconfigs;
     for (auto [code, offset] : {std::pair<int, int>{0x15, 0}, {0x15, 8}, {0x16, 0}, {0x16, 8}, {0x16, 16},
                                 {midisr::rqmconfig, 0}, {midisr::rqmconfig, 8}})
         midisr::rqconfig(static_cast<uint8_t>(code), static_cast<uint8_t>(offset));

@@ -61,7 +61,7 @@ public:
 
     std::string corerev, mainrev, mpoz = "00:00:00:00", downcount;
     bool frqrev = true, kreset = true;
-    int setrev0 = 0, setrev2 = 0, updconfs = 0, finished = 0, pb1 = 0, dialogs = 0;
+    int setrev0 = 0, setrev2 = 0, updconfs = 0, finished = 0, pb1 = 0, dialogs = 0, rqallconfigs = 0;
     uint8_t gpin = 0;
     ConfigBlock uconfig, iconfigblock, mconfigblock;
     std::vector<std::string> desc, messages, opened;
