@@ -36,15 +36,13 @@ bool jackruns() {
     return true;
 }
 
-// Output objects on JACK free their buffer before their client closes: close the port and
-// give the process thread a moment before the object goes.
+}  // namespace
+
 void releaseout(RtMidiOut* out) {
     if (out->isPortOpen()) out->closePort();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     delete out;
 }
-
-}  // namespace
 
 std::optional<RtMidi::Api> chooseapi() {
     if (alsaopens()) return RtMidi::LINUX_ALSA;

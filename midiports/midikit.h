@@ -21,6 +21,10 @@ namespace midikit {
 // nullopt when neither gives a client. Tests and the simulated unit choose the same way.
 std::optional<RtMidi::Api> chooseapi();
 
+// Deletes an output object safely: on JACK it frees its buffer before its client closes, so
+// the port is closed and the process thread given a moment before the object goes.
+void releaseout(RtMidiOut* out);
+
 // Splits a port name as RtMidi reports it into model (client) and name (port):
 // JACK "client:port", ALSA "client:port 128:0".
 void splitportname(const std::string& full, std::string& model, std::string& name);

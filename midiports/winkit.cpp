@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <cstdio>
-#include <thread>
 
 #include "midikit.h"
 
@@ -17,12 +14,6 @@ std::atomic<int32_t> eventslost{0};
 std::vector<device*>& devices() {
     static std::vector<device*> d;
     return d;
-}
-
-void closeout(RtMidiOut* out) {
-    if (out->isPortOpen()) out->closePort();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    delete out;
 }
 
 template <class Rt>
@@ -193,7 +184,7 @@ void outputdevice::Open(int deviceid) {
         return;
     }
     try {
-        out_ = std::unique_ptr<RtMidiOut, void (*)(RtMidiOut*)>(new RtMidiOut(*api, "midiout"), closeout);
+        out_ = std::unique_ptr<RtMidiOut, void (*)(RtMidiOut*)>(new RtMidiOut(*api, "midiout"), midikit::releaseout);
     } catch (const RtMidiError&) {
         Lasterror = nodevice;
         return;
