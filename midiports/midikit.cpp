@@ -227,19 +227,18 @@ bool client::ownport(const std::string& portname) const {
            model[name_.size()] == '-';
 }
 
-namespace {
-template <class Rt>
-std::vector<std::string> listports(Rt* rt, const std::function<bool(const std::string&)>& own) {
+std::vector<std::string> client::otherports(RtMidi* rt) const {
     std::vector<std::string> names;
     if (!rt) return names;
     const unsigned n = rt->getPortCount();
     for (unsigned i = 0; i < n; ++i) {
         std::string p = rt->getPortName(i);
-        if (!p.empty() && !own(p)) names.push_back(p);
+        if (!p.empty() && !ownport(p)) names.push_back(p);
     }
     return names;
 }
 
+namespace {
 endpoint makeendpoint(const std::string& portname) {
     endpoint e;
     e.portname = portname;
@@ -251,21 +250,10 @@ endpoint makeendpoint(const std::string& portname) {
 }
 }  // namespace
 
-int client::NumberOfDestinations() {
-    return static_cast<int>(listports(out_.get(), [this](auto& p) { return ownport(p); }).size());
-}
-
-endpoint client::GetDestination(int i) {
-    return makeendpoint(listports(out_.get(), [this](auto& p) { return ownport(p); }).at(i));
-}
-
-int client::NumberOfSources() {
-    return static_cast<int>(listports(in_.get(), [this](auto& p) { return ownport(p); }).size());
-}
-
-endpoint client::GetSource(int i) {
-    return makeendpoint(listports(in_.get(), [this](auto& p) { return ownport(p); }).at(i));
-}
+int client::NumberOfDestinations() { return static_cast<int>(otherports(out_.get()).size()); }
+endpoint client::GetDestination(int i) { return makeendpoint(otherports(out_.get()).at(i)); }
+int client::NumberOfSources() { return static_cast<int>(otherports(in_.get()).size()); }
+endpoint client::GetSource(int i) { return makeendpoint(otherports(in_.get()).at(i)); }
 
 std::optional<std::string> client::FindObjectByUniqueID(int32_t) { return std::nullopt; }
 

@@ -118,6 +118,8 @@ private:
     std::string name_;
     int handle_ = 0;
     bool ownport(const std::string& portname) const;
+    // The service's ports of that direction, this client's own left out, in its order.
+    std::vector<std::string> otherports(RtMidi* rt) const;
     // One object per direction: it lists the endpoints and becomes that direction's port.
     std::shared_ptr<RtMidiOut> out_;
     std::shared_ptr<RtMidiIn> in_;
