@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include "app.h"
+#include "hexbytes.h"
 #include "keybd.h"
 #include "led8h.h"
 #include "mainwin.h"
@@ -30,15 +31,9 @@
 
 using namespace programtest;
 using simunit::bytes;
+using testbytes::hex;
 
 namespace {
-
-std::string hex(const bytes& b) {
-    static const char d[] = "0123456789ABCDEF";
-    std::string s;
-    for (uint8_t x : b) s += std::string(s.empty() ? "" : " ") + d[x >> 4] + d[x & 15];
-    return s;
-}
 
 std::vector<std::string> hexes(const std::vector<bytes>& all) {
     std::vector<std::string> out;
@@ -49,7 +44,7 @@ std::vector<std::string> hexes(const std::vector<bytes>& all) {
 std::vector<std::string> writes(const simunit::unit& u) {
     std::vector<std::string> out;
     for (const simunit::configwrite& w : u.writes())
-        out.push_back(hex({w.block, w.offset, w.value}));
+        out.push_back(hex(bytes{w.block, w.offset, w.value}));
     return out;
 }
 
