@@ -173,6 +173,9 @@ private:
     void Event_Close();
     void Event_Resized();
     void reportmidiok();
+    // The error box of a port that failed: the code and, for the "in use" code, its meaning.
+    // kind 0 is the output, any other the input.
+    void porterror(int kind, int32_t code);
 
     std::unique_ptr<midikit::client> macclient_;
     std::unique_ptr<midikit::outputport> macoutport_;

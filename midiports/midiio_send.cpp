@@ -46,8 +46,9 @@ void midiio::macoutshort(MemoryBlock& message) {
     if (moutopen_->lit && macoutport_ && maccurrentdest_) macclient_->Send(*macoutport_, *maccurrentdest_, list);
 }
 
-void midiio::macmidierror(int kind) {
-    const int code = macclient_ ? macclient_->lasterror : 0;
+void midiio::macmidierror(int kind) { porterror(kind, macclient_ ? macclient_->lasterror : 0); }
+
+void midiio::porterror(int kind, int32_t code) {
     std::string text = std::to_string(code);
     if (kind == 0)
         text += code == 1 ? ": Output In Use" : ": Output unknown";

@@ -164,15 +164,10 @@ void midiio::winoutshort(MemoryBlock& block) {
 }
 
 void midiio::windeviceerror(int kind) {
-    std::string text;
-    if (kind == 0) {
-        const int32_t code = winOutput_ ? winOutput_->Lasterror : 0;
-        text = std::to_string(code) + (code == 1 ? ": Output In Use" : ": Output unknown");
-    } else {
-        const int32_t code = wininput_ ? wininput_->Lasterror : 0;
-        text = std::to_string(code) + (code == 4 ? ": Input In Use" : ": Input unknown");
-    }
-    msgbox(this, text);
+    int32_t code = 0;
+    if (kind == 0 && winOutput_) code = winOutput_->Lasterror;
+    if (kind != 0 && wininput_) code = wininput_->Lasterror;
+    porterror(kind, code);
 }
 
 void midiio::minopened() {

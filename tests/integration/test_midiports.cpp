@@ -483,6 +483,23 @@ private slots:
         torvoMenu::reset();
     }
 
+    void porterrorboxesnamethedirection() {
+        const struct {
+            void (midiio::*report)(int);
+            int kind;
+            const char* text;
+        } cases[] = {
+            {&midiio::macmidierror, 0, "0: Output unknown"},   {&midiio::macmidierror, 1, "0: Input unknown"},
+            {&midiio::windeviceerror, 0, "0: Output unknown"}, {&midiio::windeviceerror, 1, "0: Input unknown"},
+        };
+        for (const auto& c : cases) {
+            auto box = closenextmessage();
+            (w->*c.report)(c.kind);
+            QVERIFY(box->seen);
+            QCOMPARE(box->text, QString(c.text));
+        }
+    }
+
     void secondbackendevents() {
         mywinmidiinput in;
         in.list = w->eListin();
