@@ -1,7 +1,6 @@
 // Port discovery, opening and input of the active back end.
 #include <QComboBox>
 #include <QCoreApplication>
-#include <cstring>
 
 #include "mainlink.h"
 #include "midiio.h"
