@@ -1,6 +1,7 @@
 #include "optiontables.h"
 
 #include <array>
+#include <initializer_list>
 #include <stdexcept>
 
 namespace tables {
@@ -153,26 +154,36 @@ const selectorload& loadof(generation g, selector s) {
     throw std::out_of_range("selector not in table");
 }
 
+namespace {
+
+// Each selector is read back from the byte it writes: block 5 is Uconfig, 6 iconfig, and the
+// MIDI block (12 or 13) mconfig.
+std::vector<readback> readbackof(generation g, std::initializer_list<selector> order) {
+    std::vector<readback> out;
+    for (selector s : order) {
+        const selectorload& l = loadof(g, s);
+        const configarray a = l.type == 5   ? configarray::Uconfig
+                              : l.type == 6 ? configarray::iconfig
+                                            : configarray::mconfig;
+        out.push_back({s, a, l.offset});
+    }
+    return out;
+}
+
+}  // namespace
+
 const std::vector<readback>& readbacktable(generation g) {
     using S = selector;
-    using A = configarray;
-    static const std::vector<readback> gen0{
-        {S::reference, A::Uconfig, 0}, {S::tcsource, A::Uconfig, 1}, {S::tcgstd, A::Uconfig, 2},
-        {S::devid, A::Uconfig, 3},     {S::connector, A::Uconfig, 4}, {S::mmididrv, A::Uconfig, 6},
-        {S::vidrate1, A::Uconfig, 7},  {S::statkod, A::Uconfig, 8},   {S::ireclen, A::iconfig, 5},
-        {S::ireccmd, A::iconfig, 20},  {S::stopcmd, A::iconfig, 3},   {S::rs422dir, A::iconfig, 10},
-        {S::miditc, A::mconfig, 1},    {S::onpoz, A::mconfig, 2},     {S::tallyrq, A::mconfig, 3},
-        {S::rxlocate, A::mconfig, 4},  {S::mreccmd, A::mconfig, 5},   {S::midiid, A::mconfig, 6},
-        {S::mprotocol, A::mconfig, 7},
-    };
-    static const std::vector<readback> gen2{
-        {S::reference, A::Uconfig, 0}, {S::tcsource, A::Uconfig, 6},   {S::tcgstd, A::Uconfig, 7},
-        {S::devid, A::Uconfig, 13},    {S::connector, A::Uconfig, 14}, {S::mmididrv, A::Uconfig, 10},
-        {S::vidrate1, A::Uconfig, 11}, {S::statkod, A::Uconfig, 12},   {S::gpio, A::Uconfig, 15},
-        {S::ireclen, A::iconfig, 5},   {S::stopcmd, A::iconfig, 3},    {S::rs422dir, A::iconfig, 10},
-        {S::miditc, A::mconfig, 1},    {S::onpoz, A::mconfig, 2},      {S::tallyrq, A::mconfig, 3},
-        {S::rxlocate, A::mconfig, 4},  {S::midiid, A::mconfig, 6},     {S::mprotocol, A::mconfig, 7},
-    };
+    static const std::vector<readback> gen0 = readbackof(
+        generation::gen0,
+        {S::reference, S::tcsource, S::tcgstd, S::devid, S::connector, S::mmididrv, S::vidrate1,
+         S::statkod, S::ireclen, S::ireccmd, S::stopcmd, S::rs422dir, S::miditc, S::onpoz,
+         S::tallyrq, S::rxlocate, S::mreccmd, S::midiid, S::mprotocol});
+    static const std::vector<readback> gen2 = readbackof(
+        generation::gen2,
+        {S::reference, S::tcsource, S::tcgstd, S::devid, S::connector, S::mmididrv, S::vidrate1,
+         S::statkod, S::gpio, S::ireclen, S::stopcmd, S::rs422dir, S::miditc, S::onpoz,
+         S::tallyrq, S::rxlocate, S::midiid, S::mprotocol});
     return g == generation::gen2 ? gen2 : gen0;
 }
 
