@@ -163,6 +163,9 @@ private:
     // Places a control at window coordinates inside its parent.
     void place(QWidget* w, int left, int top, int width, int height);
     void movetowindow(QWidget* w, int left, int top);
+    // The content width that ends 4 pixels right of w: the narrow (TORVO Config) or the wide
+    // (RS-422) layout.
+    int widthto(const QWidget* w) const;
     mselect* newselector(tables::selector s, QWidget* parent, int left, int top, int width,
                          int height);
     void loadtables(tables::generation g);

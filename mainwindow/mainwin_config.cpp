@@ -49,10 +49,7 @@ std::string mainwin::mpoz_caption() { return mpoz_->caption.toLatin1().toStdStri
 
 void mainwin::vadvanced() {
     rqallconfig();
-    if (Width() < leftof(rs422box_))
-        setWidth(leftof(rs422box_) + rs422box_->width() + 4);
-    else
-        setWidth(leftof(gb1_) + gb1_->width() + 4);
+    setWidth(widthto(Width() < leftof(rs422box_) ? rs422box_ : gb1_));
 }
 
 void mainwin::setmidiok(bool ok) {

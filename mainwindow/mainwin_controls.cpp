@@ -77,6 +77,8 @@ int mainwin::topof(const QWidget* w) const { return w->mapTo(content_, QPoint(0,
 
 int mainwin::Width() const { return content_->width(); }
 
+int mainwin::widthto(const QWidget* w) const { return leftof(w) + w->width() + 4; }
+
 void mainwin::setWidth(int w) {
     content_->setFixedSize(w, contentheight);
     layout()->activate();

@@ -39,7 +39,7 @@ mainwin::mainwin() {
 
 void mainwin::Event_Open() {
     using tables::selector;
-    setWidth(leftof(gb1_) + gb1_->width() + 4);
+    setWidth(widthto(gb1_));
     gpin_->setcaption(QStringLiteral("GPIO Input"));
     gpout_->setcaption(QStringLiteral("GPIO Output"));
     gpin_->mousenab = false;
