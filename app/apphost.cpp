@@ -39,7 +39,7 @@ void apphost::Secerr() { ports().Secerr(); }
 
 void apphost::corerev_setcaption(const std::string& t) { mw().corerev()->setText(text(t)); }
 void apphost::mainrev_setcaption(const std::string& t) { mw().mainrev()->setText(text(t)); }
-void apphost::setfrqrev(bool on) { mw().frqrev = on; }
+void apphost::setfrqrev(bool on) { mw().setfrqrev(on); }
 void apphost::Setrev0() { mw().Setrev0(); }
 void apphost::Setrev2() { mw().Setrev2(); }
 void apphost::gpin_display(uint8_t bits) { mw().gpin()->display(bits); }
