@@ -1,12 +1,10 @@
 // The main window's reactions to its own controls: locate, transport, mode radios, the
 // revision poll, the firmware group, the GPIO output row and the MIDI I/O key.
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
 #include "keybd.h"
-#include "led8h.h"
 #include "mainwin.h"
 #include "midiio.h"
 #include "midisr.h"
