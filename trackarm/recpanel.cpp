@@ -77,8 +77,8 @@ void recpanel::alignsize() {
         place(areck_[i], p * i, auxtop, w, h);
         areck_[i]->setcolor(QStringLiteral("red"));
         areck_[i]->setVisible(showarec);
+        areck_[i]->setcaption(QString::fromLatin1(auxcaptions[i]));
     }
-    for (int i = 0; i < auxkeys; ++i) areck_[i]->setcaption(QString::fromLatin1(auxcaptions[i]));
 
     for (int i = 0; i < tracks; ++i) {
         place(qvk_[i], p * (i % columns), q * (R + i / columns), w, h);
