@@ -1,23 +1,13 @@
 // MMC commands and responses received from the unit: what they do to the track-arm window,
 // the texts they return and the responses they send.
 #include "qtestmain.h"
-#include "qvkey.h"
-#include "recpanel.h"
+#include "recpanelkeys.h"
 #include "tckey.h"
 #include "trackarmfixture.h"
 
 namespace {
 
 MemoryBlock mb(const QString& hex) { return testbytes::mb(hex.toStdString()); }
-
-// Lights of recpanel's 24 track keys, then its 7 auxiliary keys: "1" lit.
-QString lights(const recpanel& p) {
-    QString s;
-    for (int i = 0; i < recpanel::tracks; ++i) s += p.qvk(i)->lit ? '1' : '0';
-    s += ' ';
-    for (int i = 0; i < recpanel::auxkeys; ++i) s += p.areck(i)->lit ? '1' : '0';
-    return s;
-}
 
 const QString dark = QString(24, '0') + " 0000000";
 

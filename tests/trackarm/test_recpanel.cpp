@@ -3,8 +3,7 @@
 
 #include "hexbytes.h"
 #include "qtestmain.h"
-#include "qvkey.h"
-#include "recpanel.h"
+#include "recpanelkeys.h"
 
 namespace {
 
@@ -15,8 +14,6 @@ std::string hex(const std::string& s) {
 std::string bitmap(const recpanel& p) {
     return testbytes::hex(std::vector<uint8_t>(p.reccmd.begin(), p.reccmd.end()));
 }
-
-void press(qvkey* k) { QTest::mouseClick(k, Qt::LeftButton); }
 
 }  // namespace
 
@@ -32,15 +29,6 @@ class TestRecpanel : public QObject {
         p->Event_Open();
         p->show();
         return p;
-    }
-
-    // Lights of the 24 track keys and the 7 auxiliary keys, "1" lit, "0" dark.
-    static QString lights(const recpanel& p) {
-        QString s;
-        for (int i = 0; i < recpanel::tracks; ++i) s += p.qvk(i)->lit ? '1' : '0';
-        s += ' ';
-        for (int i = 0; i < recpanel::auxkeys; ++i) s += p.areck(i)->lit ? '1' : '0';
-        return s;
     }
 
 private slots:

@@ -4,14 +4,11 @@
 
 #include "keybd.h"
 #include "qtestmain.h"
-#include "qvkey.h"
-#include "recpanel.h"
+#include "recpanelkeys.h"
 #include "tckey.h"
 #include "trackarmfixture.h"
 
 namespace {
-
-void press(qvkey* k) { QTest::mouseClick(k, Qt::LeftButton); }
 
 // Runs `drive` on the keypad window once it is shown modally; fails after three seconds.
 void onkeypad(const std::function<void(keybd&)>& drive) {
