@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QtTest>
 
+#include "hexbytes.h"
 #include "midiio.h"
 #include "qtestmain.h"
 #include "qvkey.h"
@@ -24,12 +25,6 @@ public:
     std::string Mmccmd(MemoryBlock& mb) override { return trackarmf::instance().Mmccmd(mb); }
     std::string Mmctally(MemoryBlock& mb) override { return trackarmf::instance().Mmctally(mb); }
 };
-
-bytes hexbytes(const char* text) {
-    bytes out;
-    for (const QByteArray& t : QByteArray(text).split(' ')) out.push_back(uint8_t(t.toUInt(nullptr, 16)));
-    return out;
-}
 
 bytes fullframe(int h, int m, int s, int f) {
     return {0xF0, 0x7F, 0x7F, 0x01, 0x01, uint8_t(0x20 + h), uint8_t(m), uint8_t(s), uint8_t(f), 0xF7};
@@ -101,8 +96,8 @@ private slots:
     // reads and record strobes.
     void deviceSideAnswersTheUnit() {
         QVERIFY(!trackarmf::existing());
-        unit->send(hexbytes("F0 7F 7F 06 40 07 4F 05 20 00 00 00 00 F7"));
-        const bytes ready = hexbytes("F0 7F 7F 07 4F 05 20 00 00 00 00 F7");
+        unit->send(testbytes::parse("F0 7F 7F 06 40 07 4F 05 20 00 00 00 00 F7"));
+        const bytes ready = testbytes::parse("F0 7F 7F 07 4F 05 20 00 00 00 00 F7");
         QVERIFY(waitunit([&](const auto& got) { return has(got, ready); }));
         trackarmf* w = trackarmf::existing();
         QVERIFY(w);
@@ -110,12 +105,12 @@ private slots:
         QVERIFY(w->recpanel2()->qvk(0)->lit);
 
         unit->clear();
-        unit->send(hexbytes("F0 7F 7F 06 42 01 4F F7"));
+        unit->send(testbytes::parse("F0 7F 7F 06 42 01 4F F7"));
         QVERIFY(waitunit([&](const auto& got) { return has(got, ready); }));
 
         unit->clear();
         unit->sendmmc(0x06);  // RECORD STROBE
-        const bytes status = hexbytes("F0 7F 7F 07 4E 05 20 00 00 00 00 F7");
+        const bytes status = testbytes::parse("F0 7F 7F 07 4E 05 20 00 00 00 00 F7");
         QVERIFY(waitunit([&](const auto& got) { return has(got, status); }));
         QVERIFY(w->recpanel2()->editonf);
         QCOMPARE(trackarmf::existing(), w);
@@ -127,15 +122,15 @@ private slots:
         trackarmf& w = trackarmf::instance();
         QTest::mouseClick(w.recpanel1()->qvk(8), Qt::LeftButton);
         QTest::mouseClick(w.recpanel1()->editon(), Qt::LeftButton);
-        const bytes write = hexbytes("F0 7F 7F 06 40 07 4F 05 00 40 00 00 00 F7");
-        const bytes strobe = hexbytes("F0 7F 7F 06 06 F7");
+        const bytes write = testbytes::parse("F0 7F 7F 06 40 07 4F 05 00 40 00 00 00 F7");
+        const bytes strobe = testbytes::parse("F0 7F 7F 06 06 F7");
         QVERIFY(waitunit([&](const auto& got) { return has(got, write) && has(got, strobe); }));
 
-        unit->send(hexbytes("F0 7F 7F 07 4E 05 00 00 00 00 01 F7"));  // track 24, Edit On
+        unit->send(testbytes::parse("F0 7F 7F 07 4E 05 00 00 00 00 01 F7"));  // track 24, Edit On
         QTRY_VERIFY(w.recpanel1()->qvk(23)->lit);
         QVERIFY(!w.recpanel1()->qvk(8)->lit);
         QVERIFY(w.recpanel1()->editon()->lit && !w.recpanel1()->Editoff()->lit);
-        unit->send(hexbytes("F0 7F 7F 07 4F 05 00 00 00 00 00 F7"));
+        unit->send(testbytes::parse("F0 7F 7F 07 4F 05 00 00 00 00 00 F7"));
         QTRY_VERIFY(!w.recpanel1()->qvk(23)->lit);
         QVERIFY(w.recpanel1()->Editoff()->lit);
     }
@@ -153,7 +148,7 @@ private slots:
         QCOMPARE(frames.at(1), fullframe(0, 0, 0, 2));
         QCOMPARE(frames.at(2), fullframe(0, 0, 0, 3));
 
-        unit->send(hexbytes("F0 7F 7F 06 44 06 01 21 02 03 04 00 F7"));
+        unit->send(testbytes::parse("F0 7F 7F 06 44 06 01 21 02 03 04 00 F7"));
         QVERIFY(waitunit([](const auto& got) { return has(got, fullframe(1, 2, 3, 6)); }));
 
         w->mtcf()->setChecked(true);
