@@ -11,7 +11,7 @@
 #include "config.h"
 #include "keybd.h"
 #include "tckey.h"
-#include "testmain.h"
+#include "qtestmain.h"
 
 class TestKeybd : public QObject {
     Q_OBJECT
@@ -273,5 +273,5 @@ private slots:
     }
 };
 
-CONTROLS_TEST_MAIN(TestKeybd)
+WIDGET_TEST_MAIN(TestKeybd)
 #include "test_keybd.moc"

@@ -2,7 +2,7 @@
 #include <QSignalSpy>
 
 #include "led8h.h"
-#include "testmain.h"
+#include "qtestmain.h"
 
 namespace {
 QString lights(const led8h& r) {
@@ -114,5 +114,5 @@ private slots:
     }
 };
 
-CONTROLS_TEST_MAIN(TestLed8h)
+WIDGET_TEST_MAIN(TestLed8h)
 #include "test_led8h.moc"

@@ -5,7 +5,7 @@
 
 #include "mselect.h"
 #include "recordinghost.h"
-#include "testmain.h"
+#include "qtestmain.h"
 
 class TestMselect : public QObject {
     Q_OBJECT
@@ -141,5 +141,5 @@ private slots:
     }
 };
 
-CONTROLS_TEST_MAIN(TestMselect)
+WIDGET_TEST_MAIN(TestMselect)
 #include "test_mselect.moc"

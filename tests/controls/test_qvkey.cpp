@@ -4,7 +4,7 @@
 
 #include "keyfont.h"
 #include "qvkey.h"
-#include "testmain.h"
+#include "qtestmain.h"
 
 namespace {
 QRgb px(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
@@ -205,5 +205,5 @@ private slots:
     }
 };
 
-CONTROLS_TEST_MAIN(TestQvkey)
+WIDGET_TEST_MAIN(TestQvkey)
 #include "test_qvkey.moc"

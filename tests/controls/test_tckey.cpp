@@ -4,7 +4,7 @@
 #include "hexbytes.h"
 #include "midisr.h"
 #include "tckey.h"
-#include "testmain.h"
+#include "qtestmain.h"
 
 namespace {
 std::string hex(const std::string& s) { return testbytes::hex(std::vector<uint8_t>(s.begin(), s.end())); }
@@ -314,5 +314,5 @@ private slots:
     }
 };
 
-CONTROLS_TEST_MAIN(TestTckey)
+WIDGET_TEST_MAIN(TestTckey)
 #include "test_tckey.moc"

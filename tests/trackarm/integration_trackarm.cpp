@@ -186,5 +186,5 @@ private slots:
     }
 };
 
-TRACKARM_TEST_MAIN(IntegrationTrackarm)
+WIDGET_TEST_MAIN(IntegrationTrackarm)
 #include "integration_trackarm.moc"

@@ -306,5 +306,5 @@ private slots:
     }
 };
 
-TRACKARM_TEST_MAIN(TestMmcin)
+WIDGET_TEST_MAIN(TestMmcin)
 #include "test_mmcin.moc"

@@ -332,5 +332,5 @@ private slots:
     }
 };
 
-TRACKARM_TEST_MAIN(TestRecpanel)
+WIDGET_TEST_MAIN(TestRecpanel)
 #include "test_recpanel.moc"

@@ -294,5 +294,5 @@ private slots:
     }
 };
 
-TRACKARM_TEST_MAIN(TestTrackarmf)
+WIDGET_TEST_MAIN(TestTrackarmf)
 #include "test_trackarmf.moc"
