@@ -27,6 +27,24 @@ std::vector<std::string> names(RtMidi::Api api) {
     return list;
 }
 
+// Creates a device's RtMidi object on the program's MIDI API; false, with nodevice in
+// lasterror, when no API opens.
+template <class Make>
+bool create(int32_t& lasterror, Make make) {
+    auto api = midikit::chooseapi();
+    if (!api) {
+        lasterror = nodevice;
+        return false;
+    }
+    try {
+        make(*api);
+    } catch (const RtMidiError&) {
+        lasterror = nodevice;
+        return false;
+    }
+    return true;
+}
+
 // Length of a short message by its status byte.
 size_t shortlength(int status) {
     if (status >= 0xF8) return 1;
@@ -73,17 +91,8 @@ inputdevice::~inputdevice() {
 
 void inputdevice::Open(int deviceid, int buffersize) {
     Lasterror = noerror;
-    auto api = midikit::chooseapi();
-    if (!api) {
-        Lasterror = nodevice;
+    if (!create(Lasterror, [this](RtMidi::Api api) { in_ = std::make_unique<RtMidiIn>(api, "midiin", 1000); }))
         return;
-    }
-    try {
-        in_ = std::make_unique<RtMidiIn>(*api, "midiin", 1000);
-    } catch (const RtMidiError&) {
-        Lasterror = nodevice;
-        return;
-    }
     if (deviceid < 0 || static_cast<unsigned>(deviceid) >= in_->getPortCount()) {
         Lasterror = badid;
         return;
@@ -178,17 +187,11 @@ outputdevice::~outputdevice() = default;
 
 void outputdevice::Open(int deviceid) {
     Lasterror = noerror;
-    auto api = midikit::chooseapi();
-    if (!api) {
-        Lasterror = nodevice;
+    if (!create(Lasterror, [this](RtMidi::Api api) {
+            out_ = std::unique_ptr<RtMidiOut, void (*)(RtMidiOut*)>(new RtMidiOut(api, "midiout"),
+                                                                      midikit::releaseout);
+        }))
         return;
-    }
-    try {
-        out_ = std::unique_ptr<RtMidiOut, void (*)(RtMidiOut*)>(new RtMidiOut(*api, "midiout"), midikit::releaseout);
-    } catch (const RtMidiError&) {
-        Lasterror = nodevice;
-        return;
-    }
     if (deviceid < 0 || static_cast<unsigned>(deviceid) >= out_->getPortCount()) {
         Lasterror = badid;
         return;
