@@ -9,7 +9,10 @@
 #include "keytext.h"
 #include "qvsr.h"
 
-qvkey::qvkey(QWidget* parent) : QWidget(parent) {}
+qvkey::qvkey(QWidget* parent) : QWidget(parent) {
+    // The picture covers every pixel: nothing behind the key needs painting first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void qvkey::setlayoutdefaults() {
     litcolor = 0x80FF80;
@@ -28,7 +31,7 @@ void qvkey::Event_Open() {
 void qvkey::render() {
     const int W = width(), H = height();
     deltay = -H / 8;
-    ++redraws_;
+    stale_ = false;
     if (W <= 0 || H <= 0) {  // nothing to draw on
         picture_ = QPixmap();
         return;
@@ -69,17 +72,23 @@ void qvkey::render() {
     picture_ = QPixmap::fromImage(img);
 }
 
+// The picture is rendered when it is shown (or read), so a burst of caption changes within one
+// event costs one rendering.
 void qvkey::redraw() {
-    render();
-    if (isVisible()) {
-        blitting_ = true;
-        repaint();
-        blitting_ = false;
-    }
+    ++redraws_;
+    deltay = -height() / 8;
+    stale_ = true;
+    if (isVisible()) QWidget::update();
+}
+
+const QPixmap& qvkey::picture() {
+    if (stale_) render();
+    return picture_;
 }
 
 void qvkey::paintEvent(QPaintEvent*) {
-    if (!blitting_) render();
+    ++redraws_;
+    render();
     QPainter(this).drawPixmap(0, 0, picture_);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Push-key: a caption on a rounded face, lit or dark, with an optional cursor block over one
 // character. It reacts to no input itself; the owner handles MouseDown and KeyDown and calls the
-// setters. Every drawing renders the whole key into an off-screen picture and shows it at once.
+// setters. Every drawing renders the whole key into an off-screen picture. A setter's drawing
+// is shown by the key's next paint, which the event loop delivers as soon as the current event
+// is done; the key paints every pixel itself, so its parent is never repainted behind it.
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -48,10 +50,10 @@ public:
     void Event_Open();
     bool opened() const { return opened_; }
 
-    // Number of drawings so far (observable for tests).
+    // Number of drawings so far: redraws and paints (observable for tests).
     int redraws() const { return redraws_; }
-    // The picture last drawn.
-    const QPixmap& picture() const { return picture_; }
+    // The picture of the last drawing, rendered now when that drawing has not been shown yet.
+    const QPixmap& picture();
 
 signals:
     // The canvas's mouse press, to the owner (a direct call). The framework's Boolean result
@@ -68,9 +70,9 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    void render();  // steps of a drawing into picture_, counted
+    void render();  // steps of a drawing into picture_
     QPixmap picture_;
-    bool blitting_ = false;
+    bool stale_ = false;  // a drawing was asked for and picture_ does not hold it yet
     int redraws_ = 0;
     bool opened_ = false;
 };
