@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <cctype>
+#include <cstdio>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -17,7 +18,12 @@
 #include "winkit.h"
 
 namespace {
-QString hex(int32_t v) { return QString::number(static_cast<uint32_t>(v), 16).toUpper(); }
+// Upper case, no leading zeros.
+std::string hex(int32_t v) {
+    char digits[9];
+    std::snprintf(digits, sizeof digits, "%X", static_cast<uint32_t>(v));
+    return digits;
+}
 
 // A token of the test string as one byte: "" is 0; otherwise one or two hexadecimal digits.
 bool hexbyte(const std::string& token, uint8_t& out) {
@@ -47,10 +53,9 @@ void midiio::pointerr(int received, int expected) {
     ++pointerror;
     errpnt_->setText(QString::number(pointerror));
     ++errcount;
-    const std::string position = getmainlink() ? getmainlink()->mpoz_caption() : std::string();
-    errlist_->insertrow0((QString::number(errcount) + " " + hex(received) + ":" + hex(expected) + " - ")
-                             .toStdString() +
-                         position);
+    std::string line = std::to_string(errcount) + ' ' + hex(received) + ':' + hex(expected) + " - ";
+    if (getmainlink()) line += getmainlink()->mpoz_caption();
+    errlist_->insertrow0(line);
 }
 
 void midiio::Secerr() {

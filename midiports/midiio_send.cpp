@@ -9,7 +9,7 @@
 
 void midiio::outlong(MemoryBlock& message) {
     reportmidiok();
-    if (isVisible()) eListout_->insertrow0("Output: Long Data " + qvsr::mb2hex(message, message.size()));
+    if (isVisible()) eListout_->insertrow0(qvsr::hexline("Output: Long Data ", message, message.size()));
     if (miditest_->isChecked()) {
         MemoryBlock received = message;  // the decoder unpacks in place; the caller keeps its own
         midisr::parsemidi(received);
@@ -29,7 +29,7 @@ void midiio::macoutlong(MemoryBlock& message) {
 }
 
 void midiio::outshort(MemoryBlock& message) {
-    if (isVisible()) eListout_->insertrow0("Output: Short Data " + qvsr::mb2hex(message, message.size()));
+    if (isVisible()) eListout_->insertrow0(qvsr::hexline("Output: Short Data ", message, message.size()));
     if (miditest_->isChecked()) {
         MemoryBlock received = message;
         midisr::parsemidimb3(received);

@@ -10,7 +10,7 @@ namespace {
 
 void monitor(const std::string& label, const MemoryBlock& packet) {
     host& h = gethost();
-    if (h.eListin_visible()) h.eListin_insertrow0(label + qvsr::mb2hex(packet, packet.size()));
+    if (h.eListin_visible()) h.eListin_insertrow0(qvsr::hexline(label, packet, packet.size()));
 }
 
 // Stores one byte at the fill count; past the buffer's end this throws and nothing advances.

@@ -10,11 +10,15 @@ namespace midisr {
 
 namespace {
 
-void monitor(const MemoryBlock& mb, int32_t count, const std::string& tail) {
+// The line ends with the main window's position when withposition is set; it is read only
+// when the line is written.
+void monitor(const MemoryBlock& mb, int32_t count, const std::string& tail, bool withposition = false) {
     host& h = gethost();
     if (!h.eListin_visible()) return;
     int32_t n = std::max(0, std::min(count, mb.size()));
-    h.eListin_insertrow0("parsesysx: " + qvsr::mb2hex(mb, n) + tail);
+    std::string line = qvsr::hexline("parsesysx: ", mb, n, tail);
+    if (withposition) (line += ' ') += h.mpoz_caption();
+    h.eListin_insertrow0(line);
 }
 
 // Two characters per value, '0' + v div 10 then '0' + v mod 10; values of 100 or more
@@ -111,8 +115,7 @@ void parsesysx(MemoryBlock& mb, int32_t count) {
         }
         if (mb.size() < 5 || mb.size() < privateneeds(code, mb.byte(4))) return;
         m72h8(mb);
-        std::string text = privatereply(mb);
-        monitor(mb, count, text + " " + h.mpoz_caption());
+        monitor(mb, count, privatereply(mb), true);
     } else if (kind == 0x7F) {
         if (mb.size() < 4) return;
         std::string text;

@@ -38,6 +38,8 @@ bool xorbit(std::vector<uint8_t>& bits, int32_t n);
 std::string cmd2caption(int32_t code);
 std::string byte2hex(uint8_t v);
 std::string mb2hex(const MemoryBlock& mb, int32_t n);  // each byte "XX "; n past the size throws
+// prefix + mb2hex(mb, n) + suffix, built in one string (a monitor line).
+std::string hexline(const std::string& prefix, const MemoryBlock& mb, int32_t n, const std::string& suffix = {});
 std::string splitspace2(std::string& s);
 
 // File dialogs through the host

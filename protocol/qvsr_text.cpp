@@ -84,11 +84,21 @@ std::string cmd2caption(int32_t code) {
 
 std::string byte2hex(uint8_t v) { return {hexdigits[v >> 4], hexdigits[v & 0x0F]}; }
 
-std::string mb2hex(const MemoryBlock& mb, int32_t n) {
+std::string hexline(const std::string& prefix, const MemoryBlock& mb, int32_t n, const std::string& suffix) {
+    const size_t count = n > 0 ? static_cast<size_t>(n) : 0;
+    if (count) mb.byte(n - 1);  // throws before anything is built when n passes the end
     std::string s;
-    for (int32_t i = 0; i < n; ++i) s += byte2hex(mb.byte(i)) + " ";
+    s.reserve(prefix.size() + 3 * count + suffix.size());
+    s += prefix;
+    for (const uint8_t* b = mb.data(); b != mb.data() + count; ++b) {
+        const char digits[3] = {hexdigits[*b >> 4], hexdigits[*b & 0x0F], ' '};
+        s.append(digits, 3);
+    }
+    s += suffix;
     return s;
 }
+
+std::string mb2hex(const MemoryBlock& mb, int32_t n) { return hexline({}, mb, n); }
 
 std::string splitspace2(std::string& s) {
     size_t blank = s.find(' ');
