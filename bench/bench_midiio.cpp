@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
         const long rss0 = rsskb();
         for (int i = 0; i < 100000; ++i) w.eListin_insertrow0("control change: B0 07 7F ");
-        w.eListin()->rows().flush();
+        w.eListin()->flush();
         QCoreApplication::processEvents();
         const long rss1 = rsskb();
         std::printf("memory after 100000 rows: %.1f bytes per row\n", (rss1 - rss0) * 1024.0 / 100000);

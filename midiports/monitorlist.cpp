@@ -1,77 +1,163 @@
 #include "monitorlist.h"
 
-#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionHeader>
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
 
-monitormodel::monitormodel(const QString& heading, QObject* parent)
-    : QAbstractListModel(parent), heading_(heading) {
+namespace {
+
+constexpr size_t blocksize = size_t(1) << 20;
+
+// The list's heading row, drawn as a header section.
+class headingrow : public QWidget {
+public:
+    headingrow(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {}
+    QSize sizeHint() const override {
+        QStyleOptionHeader o;
+        o.initFrom(this);
+        o.text = text_;
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &o, QSize(), this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QStyleOptionHeader o;
+        o.initFrom(this);
+        o.text = text_;
+        o.position = QStyleOptionHeader::OnlyOneSection;
+        o.orientation = Qt::Horizontal;
+        style()->drawControl(QStyle::CE_Header, &o, &p, this);
+    }
+
+private:
+    QString text_;
+};
+
+}  // namespace
+
+// ---- rows -------------------------------------------------------------------------------
+
+const char* monitorrows::store(std::string_view line) {
+    if (line.size() > left_) {
+        const size_t n = std::max(blocksize, line.size());
+        blocks_.push_back(std::make_unique<char[]>(n));
+        free_ = blocks_.back().get();
+        left_ = n;
+    }
+    char* at = free_;
+    if (!line.empty()) std::memcpy(at, line.data(), line.size());
+    free_ += line.size();
+    left_ -= line.size();
+    return at;
+}
+
+void monitorrows::pushnewest(std::string_view line) { index_.push_back({store(line), line.size()}); }
+void monitorrows::pusholdest(std::string_view line) { index_.push_front({store(line), line.size()}); }
+
+void monitorrows::clear() {
+    std::deque<entry>().swap(index_);  // give the memory back
+    blocks_.clear();
+    free_ = nullptr;
+    left_ = 0;
+}
+
+// ---- view -------------------------------------------------------------------------------
+
+monitorlist::monitorlist(const QString& heading, QWidget* parent)
+    : QAbstractScrollArea(parent), heading_(new headingrow(heading, this)) {
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setViewportMargins(0, heading_->sizeHint().height(), 0, 0);
+    viewport()->setAutoFillBackground(true);
+    viewport()->setBackgroundRole(QPalette::Base);
     flush_.setSingleShot(true);
     flush_.setInterval(50);
-    connect(&flush_, &QTimer::timeout, this, &monitormodel::flush);
+    connect(&flush_, &QTimer::timeout, this, &monitorlist::flush);
+    setrange();
 }
 
-int monitormodel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid()) return 0;
-    return static_cast<int>(rows_.size() - pendingtop_ - pendingbottom_);
-}
-
-QVariant monitormodel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
-    return QString::fromLatin1(rows_[static_cast<size_t>(index.row()) + pendingtop_]);
-}
-
-QVariant monitormodel::headerData(int section, Qt::Orientation o, int role) const {
-    if (section == 0 && o == Qt::Horizontal && role == Qt::DisplayRole) return heading_;
-    return {};
-}
-
-void monitormodel::insertrow0(std::string line) {
-    rows_.push_front(std::move(line));
+void monitorlist::insertrow0(std::string_view line) {
+    rows_.pushnewest(line);
     ++pendingtop_;
     schedule();
 }
 
-void monitormodel::addrow(std::string line) {
-    rows_.push_back(std::move(line));
+void monitorlist::addrow(std::string_view line) {
+    rows_.pusholdest(line);
+    if (selected_) ++selected_;
     ++pendingbottom_;
     schedule();
 }
 
-void monitormodel::deleteallrows() {
-    beginResetModel();
-    std::deque<std::string>().swap(rows_);  // give the memory back
-    pendingtop_ = pendingbottom_ = 0;
-    endResetModel();
+void monitorlist::deleteallrows() {
+    rows_.clear();
+    pendingtop_ = pendingbottom_ = selected_ = 0;
+    setrange();
+    viewport()->update();
 }
 
-void monitormodel::schedule() {
+std::string monitorlist::row(int i) const {
+    if (i < 0 || static_cast<size_t>(i) >= rows_.size())
+        throw std::out_of_range("row " + std::to_string(i) + " outside a list of " + std::to_string(rows_.size()));
+    return std::string(rows_.newest(static_cast<size_t>(i)));
+}
+
+void monitorlist::schedule() {
     if (!flush_.isActive()) flush_.start();
 }
 
-void monitormodel::flush() {
+void monitorlist::flush() {
     flush_.stop();
-    if (pendingtop_) {
-        beginInsertRows({}, 0, static_cast<int>(pendingtop_) - 1);
-        pendingtop_ = 0;
-        endInsertRows();
-    }
-    if (pendingbottom_) {
-        const int first = rowCount();
-        beginInsertRows({}, first, first + static_cast<int>(pendingbottom_) - 1);
-        pendingbottom_ = 0;
-        endInsertRows();
+    if (!pendingtop_ && !pendingbottom_) return;
+    pendingtop_ = pendingbottom_ = 0;
+    setrange();
+    viewport()->update();
+}
+
+int monitorlist::rowheight() const { return fontMetrics().height() + 2; }
+
+void monitorlist::setrange() {
+    const int shown = static_cast<int>(rows_.size() - pendingtop_ - pendingbottom_);
+    const int page = std::max(1, viewport()->height() / rowheight());
+    verticalScrollBar()->setRange(0, std::max(0, shown - page));
+    verticalScrollBar()->setPageStep(page);
+    verticalScrollBar()->setSingleStep(1);
+}
+
+void monitorlist::resizeEvent(QResizeEvent* e) {
+    QAbstractScrollArea::resizeEvent(e);
+    const QRect v = viewport()->geometry();
+    heading_->setGeometry(v.left(), v.top() - heading_->sizeHint().height(), v.width(),
+                          heading_->sizeHint().height());
+    setrange();
+}
+
+void monitorlist::paintEvent(QPaintEvent*) {
+    QPainter p(viewport());
+    const int h = rowheight();
+    const size_t shown = rows_.size() - pendingtop_ - pendingbottom_;
+    size_t v = static_cast<size_t>(verticalScrollBar()->value());
+    for (int y = 0; v < shown && y < viewport()->height(); ++v, y += h) {
+        const size_t r = v + pendingtop_;
+        const std::string_view text = rows_.newest(r);
+        const QRect cell(0, y, viewport()->width(), h);
+        const bool isselected = selected_ == rows_.size() - r;
+        if (isselected) p.fillRect(cell, palette().highlight());
+        p.setPen(palette().color(isselected ? QPalette::HighlightedText : QPalette::Text));
+        p.drawText(cell.adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                   QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
     }
 }
 
-monitorlist::monitorlist(const QString& heading, QWidget* parent)
-    : QTreeView(parent), model_(heading) {
-    setModel(&model_);
-    setRootIsDecorated(false);
-    setUniformRowHeights(true);
-    setItemsExpandable(false);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    header()->setSectionResizeMode(QHeaderView::Stretch);
-    header()->setSectionsMovable(false);
+void monitorlist::mousePressEvent(QMouseEvent* e) {
+    const size_t shown = rows_.size() - pendingtop_ - pendingbottom_;
+    const int v = verticalScrollBar()->value() + e->position().toPoint().y() / rowheight();
+    if (v < 0 || static_cast<size_t>(v) >= shown) return;
+    selected_ = rows_.size() - (static_cast<size_t>(v) + pendingtop_);
+    viewport()->update();
 }

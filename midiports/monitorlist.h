@@ -1,49 +1,66 @@
 #pragma once
-// A one-column traffic list with a heading and no row limit. Rows are kept as compact 8-bit
-// strings in a deque; inserting at the top costs the same however many rows there are, and
-// the view catches up with the new rows at most every 50 ms, so a burst of traffic does not
-// stall the window. rowcount() and row() see every row at once.
-#include <QAbstractListModel>
+// A one-column traffic list with a heading and no row limit, newest row on top. The rows are
+// kept oldest first as 8-bit text packed into large blocks, 16 bytes of bookkeeping a row, and
+// the list paints only the rows it shows: adding a row costs the same however many there are.
+// The view catches up with new rows at most every 50 ms, so a burst of traffic does not stall
+// the window; rowcount() and row() see every row at once. Click selects one row.
+#include <QAbstractScrollArea>
 #include <QTimer>
-#include <QTreeView>
+#include <cstddef>
 #include <deque>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
-class monitormodel : public QAbstractListModel {
-    Q_OBJECT
+// The rows' text: row 0 the newest. Appending at either end does not move the others.
+class monitorrows {
 public:
-    explicit monitormodel(const QString& heading, QObject* parent = nullptr);
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation o, int role) const override;
-
-    void insertrow0(std::string line);
-    void addrow(std::string line);
-    void deleteallrows();
-    int rowcount() const { return static_cast<int>(rows_.size()); }
-    const std::string& row(int i) const { return rows_.at(static_cast<size_t>(i)); }
-    void flush();  // shows the rows added since the last flush
+    void pushnewest(std::string_view line);
+    void pusholdest(std::string_view line);
+    void clear();
+    size_t size() const { return index_.size(); }
+    std::string_view newest(size_t r) const {  // r = 0 is the newest row
+        const entry& e = index_[index_.size() - 1 - r];
+        return {e.text, e.length};
+    }
 
 private:
-    void schedule();
-    QString heading_;
-    std::deque<std::string> rows_;  // row 0 on top
-    size_t pendingtop_ = 0;         // rows at the top the view has not been told of
-    size_t pendingbottom_ = 0;      // likewise at the bottom
-    QTimer flush_;
+    struct entry {
+        const char* text;
+        size_t length;
+    };
+    const char* store(std::string_view line);
+    std::deque<entry> index_;  // oldest first
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* free_ = nullptr;  // unused part of the last block
+    size_t left_ = 0;
 };
 
-class monitorlist : public QTreeView {
+class monitorlist : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit monitorlist(const QString& heading, QWidget* parent = nullptr);
-    void insertrow0(const std::string& line) { model_.insertrow0(line); }
-    void addrow(const std::string& line) { model_.addrow(line); }
-    void deleteallrows() { model_.deleteallrows(); }
-    int rowcount() const { return model_.rowcount(); }
-    const std::string& row(int i) const { return model_.row(i); }
-    monitormodel& rows() { return model_; }
+    void insertrow0(std::string_view line);
+    void addrow(std::string_view line);  // at the bottom
+    void deleteallrows();
+    int rowcount() const { return static_cast<int>(rows_.size()); }
+    std::string row(int i) const;  // i = 0 the top row; outside the list throws std::out_of_range
+    void flush();                  // shows the rows added since the last flush
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
-    monitormodel model_;
+    void schedule();
+    int rowheight() const;
+    void setrange();
+    QWidget* heading_;
+    monitorrows rows_;
+    size_t pendingtop_ = 0;     // newest rows the view has not been told of
+    size_t pendingbottom_ = 0;  // likewise, oldest
+    size_t selected_ = 0;       // the selected row counted from the oldest, plus 1; 0 for none
+    QTimer flush_;
 };
