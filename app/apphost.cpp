@@ -51,8 +51,29 @@ void apphost::updpoz(const std::string& tc) { mw().updpoz(tc); }
 std::string apphost::mpoz_caption() { return mw().mpoz_caption(); }
 
 int apphost::pb1_maximum() { return mw().pb1()->maximum(); }
-void apphost::pb1_setvalue(int v) { mw().pb1()->setValue(v); }
-void apphost::Downcount_settext(const std::string& t) { mw().Downcount()->setText(text(t)); }
+void apphost::pb1_setvalue(int v) {
+    pb1value_ = v;
+    showprogress();
+}
+void apphost::Downcount_settext(const std::string& t) {
+    downcount_ = t;
+    showprogress();
+}
+
+void apphost::showprogress() {
+    if (progressqueued_) return;
+    progressqueued_ = true;
+    QMetaObject::invokeMethod(
+        qApp,
+        [this] {
+            progressqueued_ = false;
+            if (downcount_) mw().Downcount()->setText(text(*downcount_));
+            if (pb1value_) mw().pb1()->setValue(*pb1value_);
+            downcount_.reset();
+            pb1value_.reset();
+        },
+        Qt::QueuedConnection);
+}
 void apphost::KReset_setenabled(bool on) { mw().KReset()->setEnabled(on); }
 void apphost::Flagfinished() { mw().Flagfinished(); }
 void apphost::Desc_deleteallrows() { mw().Desc()->clear(); }

@@ -1,6 +1,8 @@
 #pragma once
 // The engine's host: forwards each call to the main window, the MIDI ports window, the
 // track-arm window or the platform's dialogs.
+#include <optional>
+
 #include "host.h"
 
 class apphost : public host {
@@ -45,4 +47,12 @@ public:
     std::string openfiledialog(const std::string& title, const std::string& startfolder,
                                const std::string& filtername, const std::string& extension) override;
     void opendocument(const std::string& path) override;
+
+private:
+    // The download's count and bar, shown once the current event is done (after the packet
+    // that changed them has gone out): the bar repaints itself at once on a new value.
+    void showprogress();
+    std::optional<int> pb1value_;
+    std::optional<std::string> downcount_;
+    bool progressqueued_ = false;
 };
