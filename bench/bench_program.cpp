@@ -1,0 +1,547 @@
+// The whole program under MIDI load, as a user runs it: started through startup() on a private
+// JACK server (dummy driver, period 64), its input opened with the ports window's key, flooded
+// from a separate raw JACK client (bench_flood) while jack_midi_dump takes the same stream.
+// Prints, for MTC, mixed traffic and revision replies: messages/s kept up with, messages lost,
+// worst event-loop stall, CPU per message beside jack_midi_dump's; the traffic list's flush
+// cost at 0, 100 k and 1 M rows and its bytes per row; and the firmware download's time beside
+// 1098 bare packet-to-acknowledgement round trips between two plain clients, measured in the
+// same run. Arguments name the parts to run (load, list, download); none runs all.
+// Figures only: it never fails on a figure. Two runs at once do not meet: the server
+// name carries the process id and every file lives in a private temporary folder.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <RtMidi.h>
+#include <jack/jack.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app.h"
+#include "mainwin.h"
+#include "midiio.h"
+#include "midisr.h"
+#include "monitorlist.h"
+#include "qvkey.h"
+#include "simunit.h"
+#include "startup.h"
+#include "tckey.h"
+
+namespace {
+
+int64_t nowns() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+int64_t cpuns() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// CPU time of another process: the sum of its threads' run times (ns).
+int64_t cpuns(qint64 pid) {
+    int64_t sum = 0;
+    QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& t : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        std::ifstream f(tasks.filePath(t + "/schedstat").toStdString());
+        int64_t ns = 0;
+        if (f >> ns) sum += ns;
+    }
+    return sum;
+}
+
+long rssbytes() {
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// Runs the event loop until done() holds or timeoutms pass; false on the timeout.
+bool pump(const std::function<bool()>& done, int timeoutms) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutms) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+void pumpfor(int ms) {
+    QElapsedTimer t;
+    t.start();
+    pump([&] { return t.elapsed() >= ms; }, ms + 1000);
+}
+
+// The longest gap between two ticks of a 1 ms timer, less the 1 ms.
+class stallwatch {
+public:
+    stallwatch() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const int64_t t = nowns();
+            worst_ = std::max(worst_, t - last_ - 1000000);
+            last_ = t;
+        });
+        timer_.start(1);
+        reset();
+    }
+    void reset() {
+        last_ = nowns();
+        worst_ = 0;
+    }
+    double worstms() const { return std::max(worst_, nowns() - last_ - 1000000) / 1e6; }
+
+private:
+    QTimer timer_;
+    int64_t last_ = 0, worst_ = 0;
+};
+
+// A private JACK server, named after this process.
+class jackserver {
+public:
+    // JACK keeps a few servers per machine at most: while all are taken, jackd ends at once,
+    // and the start is tried again for a while.
+    explicit jackserver(const std::string& name) : name_(name) {
+        for (int attempt = 0; attempt < 30 && !up_; ++attempt) {
+            if (attempt) std::this_thread::sleep_for(std::chrono::seconds(1));
+            spawn();
+            for (int i = 0; pid_ && i < 200 && !up_; ++i) {
+                jack_status_t s{};
+                if (jack_client_t* c = jack_client_open("bench-probe", JackOptions(JackNoStartServer | JackServerName),
+                                                        &s, name.c_str())) {
+                    jack_client_close(c);
+                    up_ = true;
+                } else if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                    pid_ = 0;
+                } else {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
+            }
+        }
+    }
+    ~jackserver() {
+        if (!pid_) return;
+        kill(pid_, SIGTERM);
+        for (int i = 0; i < 150; ++i) {
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    bool up() const { return up_; }
+
+private:
+    // The server ends with this process even when it is killed: a server that does not end
+    // cleanly keeps its place among JACK's few for good.
+    void spawn() {
+        const pid_t parent = getpid();
+        pid_ = fork();
+        if (pid_ != 0) {
+            if (pid_ < 0) pid_ = 0;
+            return;
+        }
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(1);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        dup2(quiet, 2);
+        execlp("jackd", "jackd", "-n", name_.c_str(), "--no-realtime", "-S", "-p", "64", "-d", "dummy", "-r", "48000",
+               "-p", "64", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+
+    std::string name_;
+    pid_t pid_ = 0;
+    bool up_ = false;
+};
+
+// The flooding client: one command line in, one answer line out.
+class flooder {
+public:
+    bool start(const QString& program) {
+        p_.start(program, {});
+        if (!p_.waitForStarted(5000)) return false;
+        const QStringList ready = answer(5000);
+        if (ready.size() < 3 || ready[0] != "ready") return false;
+        cyclespersec = ready[1].toDouble() / ready[2].toDouble();
+        return true;
+    }
+    QStringList ask(const QString& command, int timeoutms = 60000) {
+        p_.write((command + "\n").toLatin1());
+        return answer(timeoutms);
+    }
+    // The answer once it is there, read while the event loop runs (the program keeps working).
+    QStringList answer(int timeoutms) {
+        pump([this] { return p_.canReadLine() || p_.state() != QProcess::Running; }, timeoutms);
+        return QString::fromLatin1(p_.readLine()).trimmed().split(' ');
+    }
+    void write(const QString& command) { p_.write((command + "\n").toLatin1()); }
+    bool canreadline() { return p_.canReadLine(); }
+    void quit() {
+        write(QStringLiteral("quit"));
+        p_.waitForFinished(3000);
+    }
+    double cyclespersec = 750;
+
+private:
+    QProcess p_;
+};
+
+struct peer {
+    QProcess p;
+    int64_t cpu() { return cpuns(p.processId()); }
+};
+
+struct loadresult {
+    int64_t messages = 0, lost = 0;
+    double firstns = 0, lastns = 0, processedns = 0, worststall = 0, worstlag = 0;
+    double cpu = 0, peercpu = 0, wall = 0;
+};
+
+struct bench {
+    midiio& ports;
+    mainwin& main;
+    flooder& flood;
+    peer& dump;
+    stallwatch& stalls;
+    double idlecpu = 0, idlepeer = 0;  // ns of CPU per ns of wall time
+    int mark = 0;
+
+    // The decoder's quarter-frame sequence starts where the flood's does, caches are warm.
+    void warmup() {
+        loadresult r;
+        burst("mixed", 720, 100, r);
+        ports.kclear_Action();
+        pumpfor(100);
+    }
+
+    void idle() {
+        const int64_t c0 = cpuns(), p0 = dump.cpu(), t0 = nowns();
+        pumpfor(1000);
+        const double wall = double(nowns() - t0);
+        idlecpu = double(cpuns() - c0) / wall;
+        idlepeer = double(dump.cpu() - p0) / wall;
+    }
+
+    // One burst: sent, then waited for until the marker at its end has been decoded.
+    bool burst(const char* kind, int count, int percycle, loadresult& r) {
+        const int rows0 = ports.eListin()->rowcount(), errors0 = ports.pointerror;
+        const int id = ++mark;
+        char marker[16];
+        std::snprintf(marker, sizeof marker, "23:%02d:%02d:00", id / 60 % 60, id % 60);
+        const QString want = QString::fromLatin1(marker);
+        stalls.reset();
+        const int64_t c0 = cpuns(), p0 = dump.cpu(), t0 = nowns();
+        flood.write(QStringLiteral("burst %1 %2 %3 %4").arg(kind).arg(count).arg(percycle).arg(id));
+        int64_t processed = 0;
+        const bool seen = pump(
+            [&] {
+                if (!processed && main.mpoz()->caption == want) processed = nowns();
+                return processed && flood.canreadline();
+            },
+            60000);
+        const QStringList done = flood.answer(1000);
+        if (!seen || done.size() < 4 || done[0] != "done") {
+            std::printf("  %s burst %d: no answer (%s)\n", kind, id, qPrintable(done.join(' ')));
+            return false;
+        }
+        const double first = done[1].toDouble(), last = done[2].toDouble();
+        r.worstlag = std::max(r.worstlag, (double(processed) - last) / 1e6);
+        pumpfor(200);  // a stall right after the burst counts too
+        const double wall = double(nowns() - t0);
+        r.worststall = std::max(r.worststall, stalls.worstms());
+        r.cpu += double(cpuns() - c0) - idlecpu * wall;
+        r.peercpu += double(dump.cpu() - p0) - idlepeer * wall;
+        r.wall += double(processed) - first;
+        r.messages += count;
+        r.lost += std::abs(done[3].toInt() - (ports.eListin()->rowcount() - rows0)) + (ports.pointerror - errors0);
+        return true;
+    }
+
+    loadresult run(const char* kind, int rate, int bursts) {
+        loadresult r;
+        const int percycle = std::max(1, int(rate / flood.cyclespersec + 0.5));
+        const int count = int(rate * 0.22) / 72 * 72;  // whole cycles of quarter frames and of the mix
+        for (int i = 0; i < bursts; ++i) {
+            if (!burst(kind, count, percycle, r)) break;
+            ports.kclear_Action();
+            pumpfor(100);
+        }
+        return r;
+    }
+};
+
+void loads(bench& b) {
+    struct goal {
+        const char* kind;
+        const char* name;
+        double bound;  // CPU per message: a factor of the peer's, or (negative) absolute µs
+    };
+    const goal goals[] = {{"mtc", "MTC quarter frames", 5}, {"mixed", "mixed traffic", 5},
+                          {"reply", "revision replies (18 bytes)", -17.6}};
+    const int fullrate = int(b.flood.cyclespersec * 100 + 0.5);  // 100 messages a period
+    std::printf("\nLoad at %d messages/s (100 per JACK period), 6 bursts of 0.22 s each, window shown:\n",
+                fullrate);
+    std::printf("%-28s %12s %6s %10s %10s %12s %12s %7s  %s\n", "load", "kept up/s", "lost", "stall ms",
+                "lag ms", "us/msg", "peer us/msg", "ratio", "goal");
+    for (const goal& g : goals) {
+        loadresult r = b.run(g.kind, fullrate, 6);
+        if (!r.messages) continue;
+        const double us = r.cpu / r.messages / 1000, peerus = r.peercpu / r.messages / 1000;
+        const double kept = r.worstlag <= 50 ? fullrate : r.messages / (r.wall / 1e9);
+        char target[96];
+        if (g.bound > 0)
+            std::snprintf(target, sizeof target, "keep up, stall <= 50 ms, <= %.0fx peer (%.2f us)", g.bound,
+                          g.bound * peerus);
+        else
+            std::snprintf(target, sizeof target, "keep up, stall <= 50 ms, <= %.1f us", -g.bound);
+        std::printf("%-28s %12.0f %6lld %10.1f %10.1f %12.2f %12.2f %6.1fx  %s\n", g.name, kept,
+                    static_cast<long long>(r.lost), r.worststall, r.worstlag, us, peerus, us / peerus, target);
+        if (r.worstlag > 50) {
+            // The rate it does keep up with: the highest lower rate without a lag.
+            for (int rate : {50000, 35000, 25000, 15000, 10000, 5000}) {
+                if (rate >= fullrate) continue;
+                loadresult s = b.run(g.kind, rate, 2);
+                if (s.messages && s.worstlag <= 50) {
+                    std::printf("%-28s %12d  (highest rate tried without lag; stall %.1f ms)\n", "", rate,
+                                s.worststall);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+// The traffic list: the cost of one flush (a 50 ms period of rows at the full rate, then the
+// paint that shows them) at a given length, and bytes per row.
+void flushes(midiio& ports) {
+    monitorlist* list = ports.eListin();
+    const std::string line = "parsesysx: F0 7E 7F 21 0A 01 02 03 04 05 06 01 00 07 08 09 00 F7  revision data 01:00:00:00";
+    auto fill = [&](int n) {
+        for (int i = 0; i < n; ++i) list->insertrow0(line);
+    };
+    std::printf("\nTraffic list (rows of %zu characters; a flush = 3750 new rows and the paint):\n", line.size());
+    double at0 = 0;
+    for (int rows : {0, 100000, 1000000}) {
+        ports.kclear_Action();
+        fill(rows);
+        list->flush();
+        pumpfor(50);
+        std::vector<double> ms;
+        for (int i = 0; i < 7; ++i) {
+            fill(3750);
+            const int64_t t0 = nowns();
+            list->flush();
+            QCoreApplication::processEvents();
+            ms.push_back((nowns() - t0) / 1e6);
+        }
+        std::sort(ms.begin(), ms.end());
+        if (rows == 0) at0 = ms[3];
+        std::printf("  flush at %7d rows: %.3f ms median, %.3f ms worst  (goal: below 1 ms, same as at 0 rows: %.3f ms)\n",
+                    rows, ms[3], ms.back(), at0);
+    }
+    ports.kclear_Action();
+    malloc_trim(0);
+    const long before = rssbytes();
+    fill(1000000);
+    const long after = rssbytes();
+    const double perrow = double(after - before) / 1e6;
+    std::printf("  memory: %.1f bytes per row = text %zu + %.1f  (goal: at most text + 64)\n", perrow, line.size(),
+                perrow - double(line.size()));
+    ports.kclear_Action();
+}
+
+// Picks the image in the next file dialog.
+void chooseimage(const QString& path, QPushButton* selectfile) {
+    QTimer::singleShot(100, [path] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        d->selectFile(path);
+        if (auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) edit->setText(path);
+        static_cast<QDialog*>(d)->accept();
+    });
+    selectfile->click();
+}
+
+int findport(RtMidi& rt, const std::string& name) {
+    for (unsigned i = 0; i < rt.getPortCount(); ++i)
+        if (rt.getPortName(i) == name) return int(i);
+    return -1;
+}
+
+// 1098 round trips between two plain clients: a 38-byte packet out, the unit's
+// acknowledgement back, sent again from the input callback.
+double bareroundtrips(simunit::unit& unit, int trips) {
+    struct host {
+        RtMidiIn in{RtMidi::UNIX_JACK, "bench-host"};
+        RtMidiOut out{RtMidi::UNIX_JACK, "bench-host"};
+        std::vector<unsigned char> packet = std::vector<unsigned char>(38, 0x01);
+        std::atomic<int> acks{0};
+        int trips = 0;
+        int64_t end = 0;
+    } h;
+    h.packet[0] = 0xF0, h.packet[1] = 0x7E, h.packet[2] = 0x7F, h.packet[3] = 0x04, h.packet[4] = 28;
+    h.packet[37] = 0xF7;
+    h.trips = trips;
+    h.in.ignoreTypes(false, false, false);
+    h.in.setCallback(
+        [](double, std::vector<unsigned char>* m, void* self) {
+            auto* x = static_cast<host*>(self);
+            if (m->size() < 4 || (*m)[3] != 0x7F) return;
+            if (++x->acks == x->trips) {
+                x->end = nowns();
+                return;
+            }
+            x->out.sendMessage(&x->packet);
+        },
+        &h);
+    const int src = findport(h.in, unit.sourcerowtext()), dst = findport(h.out, unit.destrowtext());
+    if (src < 0 || dst < 0) return 0;
+    h.in.openPort(unsigned(src));
+    h.out.openPort(unsigned(dst));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const int64_t t0 = nowns();
+    h.out.sendMessage(&h.packet);
+    for (int i = 0; i < 1000 && h.acks < trips; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const double s = h.acks == trips ? (h.end - t0) / 1e9 : 0;
+    h.in.closePort();
+    h.out.closePort();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return s;
+}
+
+void download(midiio& ports, mainwin& main, simunit::unit& unit, const QString& folder) {
+    const int trips = 1098;
+    const double bare = bareroundtrips(unit, trips);
+    // The program's ports to the unit, with its own keys.
+    if (ports.minopen()->lit) ports.minopen_MouseDown();
+    ports.midiin()->setCurrentIndex(ports.midiin()->findText(QString::fromStdString(unit.sourcerowtext())));
+    ports.MidiOut()->setCurrentIndex(ports.MidiOut()->findText(QString::fromStdString(unit.destrowtext())));
+    ports.minopen_MouseDown();
+    ports.moutopen_MouseDown();
+    pumpfor(300);
+    QFile image(folder + "/image.bin");
+    image.open(QIODevice::WriteOnly);
+    for (int i = 0; i < 30720; ++i) image.putChar(char(i * 7));
+    image.close();
+    main.Download()->click();
+    pumpfor(100);
+    chooseimage(image.fileName(), main.Firmware());
+    if (!pump([] { return midisr::downfw; }, 5000)) {
+        std::printf("\nFirmware download: the image was not armed\n");
+        return;
+    }
+    unit.clear();
+    const int64_t t0 = nowns();
+    main.Krun()->click();
+    const bool ended = pump([&] { return unit.firmwareended(); }, 60000);
+    const double program = (nowns() - t0) / 1e9;
+    std::printf("\nFirmware download over JACK (%d packets, each sent on the previous acknowledgement):\n", trips);
+    if (!ended || bare <= 0) {
+        std::printf("  did not complete (program %s, bare round trips %.3f s)\n", ended ? "ended" : "stopped", bare);
+        return;
+    }
+    std::printf("  program: %.3f s; bare round trips between two plain clients: %d x %.3f ms = %.3f s\n", program,
+                trips, bare / trips * 1e3, bare);
+    std::printf("  program / bare = %.3f, %+.1f us per packet  (goal: within 5%%, %.3f s)\n", program / bare,
+                (program - bare) / trips * 1e6, bare * 1.05);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (access("/dev/snd/seq", R_OK) == 0) {
+        std::printf("The ALSA sequencer is present: the program would use it, and this benchmark measures JACK.\n");
+        return 0;
+    }
+    const std::string server = "porlenk-bench-" + std::to_string(getpid());
+    jackserver jack(server);
+    if (!jack.up()) {
+        std::printf("No JACK server came up (jackd -n %s).\n", server.c_str());
+        return 0;
+    }
+    setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
+    setenv("JACK_NO_START_SERVER", "1", 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    {
+        App app(argc, argv);
+        QTemporaryDir folder;
+        flooder flood;
+        if (!flood.start(QCoreApplication::applicationDirPath() + "/bench_flood")) {
+            std::printf("bench_flood did not start\n");
+            return 0;
+        }
+        peer dump;
+        dump.p.setStandardOutputFile(QProcess::nullDevice());
+        dump.p.setStandardErrorFile(QProcess::nullDevice());
+        dump.p.start(QStringLiteral("jack_midi_dump"), {});
+        dump.p.waitForStarted(5000);
+        auto unit = std::make_unique<simunit::unit>(simunit::options{"bench-unit", 0, true, simunit::ackmode::ack});
+
+        std::printf("Porlenk under MIDI load: JACK server %s, dummy driver, %.0f periods/s\n", server.c_str(),
+                    flood.cyclespersec);
+        startup(app, folder.path());
+        midiio& ports = midiio::instance();
+        mainwin& main = mainwin::instance();
+        pumpfor(300);
+        ports.midiin()->setCurrentIndex(ports.midiin()->findText(QStringLiteral("bench-flood:out")));
+        ports.minopen_MouseDown();
+        pump([&] { return dump.p.state() == QProcess::Running; }, 2000);
+        pumpfor(300);
+        const QStringList c = flood.ask(QStringLiteral("connect midi-monitor:input"));
+        if (!ports.minopen()->lit || c.value(0) != "ok") {
+            std::printf("Could not connect the flood (input key %s, %s)\n", ports.minopen()->lit ? "lit" : "dark",
+                        qPrintable(c.join(' ')));
+        } else {
+            pumpfor(200);
+            const QStringList parts = QCoreApplication::arguments().mid(1);
+            auto wanted = [&](const char* part) { return parts.isEmpty() || parts.contains(part); };
+            if (wanted("load")) {
+                stallwatch stalls;
+                bench b{ports, main, flood, dump, stalls};
+                b.warmup();
+                b.idle();
+                loads(b);
+            }
+            if (wanted("list")) flushes(ports);
+            if (wanted("download")) download(ports, main, *unit, folder.path());
+        }
+        if (ports.minopen()->lit) ports.minopen_MouseDown();
+        if (ports.moutopen()->lit) ports.moutopen_MouseDown();
+        pumpfor(100);
+        flood.quit();
+        dump.p.terminate();
+        dump.p.waitForFinished(3000);
+        unit.reset();
+        ports.close();
+        pumpfor(100);
+    }
+    return 0;
+}
