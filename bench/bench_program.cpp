@@ -346,25 +346,31 @@ void flushes(midiio& ports) {
     auto fill = [&](int n) {
         for (int i = 0; i < n; ++i) list->insertrow0(line);
     };
-    std::printf("\nTraffic list (rows of %zu characters; a flush = 3750 new rows and the paint):\n", line.size());
+    std::printf("\nTraffic list (rows of %zu characters; a flush shows the 3750 rows of a 50 ms period at the full "
+                "rate, then the window paints):\n",
+                line.size());
     double at0 = 0;
     for (int rows : {0, 100000, 1000000}) {
         ports.kclear_Action();
         fill(rows);
         list->flush();
         pumpfor(50);
-        std::vector<double> ms;
-        for (int i = 0; i < 7; ++i) {
+        std::vector<double> flushms, paintms;
+        for (int i = 0; i < 9; ++i) {
             fill(3750);
             const int64_t t0 = nowns();
             list->flush();
-            QCoreApplication::processEvents();
-            ms.push_back((nowns() - t0) / 1e6);
+            const int64_t t1 = nowns();
+            list->viewport()->repaint();
+            flushms.push_back((t1 - t0) / 1e6);
+            paintms.push_back((nowns() - t1) / 1e6);
         }
-        std::sort(ms.begin(), ms.end());
-        if (rows == 0) at0 = ms[3];
-        std::printf("  flush at %7d rows: %.3f ms median, %.3f ms worst  (goal: below 1 ms, same as at 0 rows: %.3f ms)\n",
-                    rows, ms[3], ms.back(), at0);
+        std::sort(flushms.begin(), flushms.end());
+        std::sort(paintms.begin(), paintms.end());
+        if (rows == 0) at0 = flushms[4];
+        std::printf("  at %7d rows: flush %.4f ms median (worst %.4f), paint %.3f ms median (worst %.3f)  "
+                    "(goal: flush below 1 ms, as at 0 rows: %.4f ms)\n",
+                    rows, flushms[4], flushms.back(), paintms[4], paintms.back(), at0);
     }
     ports.kclear_Action();
     malloc_trim(0);
