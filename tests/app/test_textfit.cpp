@@ -9,12 +9,11 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
-#include <QTreeView>
 #include <QtTest>
 
 #include "app.h"
@@ -67,9 +66,10 @@ public:
             QStyleOptionButton o;
             o.initFrom(b);
             o.text = t;
-            const QStyle::SubElement e = qobject_cast<QRadioButton*>(w) ? QStyle::SE_RadioButtonContents
-                                         : qobject_cast<QCheckBox*>(w)  ? QStyle::SE_CheckBoxContents
-                                                                        : QStyle::SE_PushButtonContents;
+            const QStyle::SubElement e = qobject_cast<QRadioButton*>(w)
+                                             ? QStyle::SE_RadioButtonContents
+                                         : qobject_cast<QCheckBox*>(w) ? QStyle::SE_CheckBoxContents
+                                                                       : QStyle::SE_PushButtonContents;
             fits(w, t, b->font(), b->style()->subElementRect(e, &o, b));
         } else if (auto* c = qobject_cast<QComboBox*>(w)) {
             QStyleOptionComboBox o;
@@ -77,9 +77,15 @@ public:
             o.editable = c->isEditable();
             o.frame = c->hasFrame();
             fits(w, t, c->font(),
-                 c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, c));
+                 c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField,
+                                            c));
         } else if (auto* l = qobject_cast<QLabel*>(w)) {
             fits(w, t, l->font(), l->contentsRect());
+        } else if (auto* v = qobject_cast<QListWidget*>(w)) {
+            // A row's text keeps the item view's text margin on both sides.
+            const int margin =
+                v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
+            fits(w, t, v->font(), v->viewport()->geometry().adjusted(margin, 0, -margin, 0));
         } else if (auto* h = qobject_cast<QHeaderView*>(w)) {
             const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
             fits(w, t, h->font(), QRect(margin, 0, h->sectionSize(0) - 2 * margin, h->height()));
@@ -104,8 +110,7 @@ private:
         } else if (auto* l = qobject_cast<QLabel*>(w)) {
             text(w, l->text());
         } else if (auto* h = qobject_cast<QHeaderView*>(w)) {
-            if (h->isVisibleTo(&window_))
-                text(w, h->model()->headerData(0, Qt::Horizontal).toString());
+            text(w, h->model()->headerData(0, Qt::Horizontal).toString());
         }
     }
 
@@ -117,15 +122,17 @@ private:
         place &= QRect(QPoint(0, 0), window_.size());
         if (place.isEmpty()) return;  // not shown at this window size
         const qreal width = QFontMetricsF(f).horizontalAdvance(t);
-        if (width > place.width())
-            misfits << QStringLiteral("%1: %2 \"%3\" at (%4,%5) is %6 px wide in %7 %8 px, room %9 px")
-                           .arg(window_.windowTitle(), QLatin1String(w->metaObject()->className()), t)
-                           .arg(place.left())
-                           .arg(place.top())
-                           .arg(width, 0, 'f', 1)
-                           .arg(QFontInfo(f).family())
-                           .arg(QFontInfo(f).pixelSize())
-                           .arg(place.width());
+        if (width <= place.width()) return;
+        const QString line =
+            QStringLiteral("%1: %2 \"%3\" at (%4,%5) is %6 px wide in %7 %8 px, room %9 px")
+                .arg(window_.windowTitle(), QLatin1String(w->metaObject()->className()), t)
+                .arg(place.left())
+                .arg(place.top())
+                .arg(width, 0, 'f', 1)
+                .arg(QFontInfo(f).family())
+                .arg(QFontInfo(f).pixelSize())
+                .arg(place.width());
+        if (!misfits.contains(line)) misfits << line;
     }
 
     QWidget& window_;
@@ -159,13 +166,21 @@ class tst_textfit : public QObject {
         for (led8h* row : {w->gpin(), w->gpout()})
             for (int v = 0; v < 256; ++v)
                 c.text(row->gb(), row->caption + QString::number(v, 16).toUpper());
-        // Every RS422 Direction row gives the second Mode radio and the RS-422 box a caption.
-        const int directions = w->rs422dir()->Cb1()->count();
-        for (int d = 0; d < directions; ++d) {
+        // Every choice of the routing selectors' rows gives the second Mode radio, the RS-422 box
+        // and the description list their texts.
+        using tables::selector;
+        const tables::generation g = tables::generationof(w->frev2);
+        auto rows = [this](selector s) { return w->sel(s)->Cb1()->count(); };
+        for (int d = 0; d < rows(selector::rs422dir); ++d) {
             c.text(w->Mode(1), QString::fromStdString(tables::mode1caption(d)));
-            for (tables::generation g : {tables::generation::gen0, tables::generation::gen2})
-                c.text(w->rs422box(),
-                       QString::fromStdString(tables::describe(g, d, -1, -1, -1).rs422caption));
+            for (int i = -1; i < rows(selector::ireccmd); ++i)
+                for (int m = -1; m < rows(selector::mreccmd); ++m)
+                    for (int t = -1; t < rows(selector::tcsource); ++t) {
+                        const tables::routing r = tables::describe(g, d, i, m, t);
+                        c.text(w->rs422box(), QString::fromStdString(r.rs422caption));
+                        for (const std::string& line : r.lines)
+                            c.text(w->Desc(), QString::fromStdString(line));
+                    }
         }
         return c.misfits;
     }
@@ -184,8 +199,13 @@ private slots:
         QVERIFY(folder.isValid());
         startup(app, folder.path());
         w = &mainwin::instance();
-        // The face the windows are laid out for is installed.
-        QVERIFY(QFontMetrics(keyfont(QStringLiteral("System"), 0)).inFont(QChar('W')));
+    }
+
+    void namedFaceIsInstalled() {
+        const QString face = QFontInfo(keyfont(QStringLiteral("System"), 0)).family();
+        QVERIFY2(face == "Liberation Sans" || face == "DejaVu Sans Condensed",
+                 qPrintable("the windows are drawn in " + face +
+                            ": neither Liberation Sans nor DejaVu Sans Condensed is installed"));
     }
 
     void mainWindow_data() {
@@ -213,7 +233,8 @@ private slots:
         fitcheck c(ports);
         c.walk();
         for (int v = 0; v < 128; ++v)  // quarter-frame bytes in the MTC display
-            c.text(ports.mtcstr(0), QString::fromStdString(qvsr::byte2hex(static_cast<uint8_t>(v))));
+            c.text(ports.mtcstr(0),
+                   QString::fromStdString(qvsr::byte2hex(static_cast<uint8_t>(v))));
         QVERIFY2(c.misfits.isEmpty(), qPrintable(c.misfits.join('\n')));
     }
 
