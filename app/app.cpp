@@ -5,6 +5,7 @@
 #include "midiio.h"
 #include "midisr.h"
 #include "msgbox.h"
+#include "placement.h"
 #include "qvkey.h"
 #include "qvsr.h"
 #include "torvomenu.h"
@@ -65,6 +66,7 @@ bool App::_ViewMidiPorts_Action() {
 
 bool App::_ViewTrackArm_Action() {
     trackarmf& t = trackarmf::instance();
+    if (!t.isVisible()) placetrackarmwindow();
     t.setVisible(!t.isVisible());
     return true;
 }

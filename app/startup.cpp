@@ -6,6 +6,7 @@
 #include "filetypes.h"
 #include "mainwin.h"
 #include "midisr.h"
+#include "placement.h"
 
 void startup(App& app, const QString& appfolder) {
     config::reset();
@@ -17,4 +18,5 @@ void startup(App& app, const QString& appfolder) {
     app.bindmenuhandlers();
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&app] { app.Event_Close(); });
     mainwin::instance();
+    placeportswindow();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The program's start-up, shared by main() and the tests: module state to its defaults, the
-// engine's host, the application's menu handlers and the main window as the default window.
+// engine's host, the application's menu handlers, the main window as the default window and
+// the MIDI ports window placed beside it where nothing else places windows.
 #include <QString>
 
 class App;

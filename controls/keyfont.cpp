@@ -1,11 +1,17 @@
 #include "keyfont.h"
 
-#include <QFontDatabase>
+#include <QStringList>
+
+namespace {
+constexpr int defaultpixels = 12;
+}
 
 QFont keyfont(const QString&, int pixels, bool bold, bool italic, bool underline) {
-    QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    // Sizes are given in the original's points, one pixel each.
-    if (pixels > 0) f.setPixelSize(pixels);
+    QFont f(QStringList{QStringLiteral("Liberation Sans"),
+                        QStringLiteral("DejaVu Sans Condensed")});
+    f.setStyleHint(QFont::SansSerif);
+    // Sizes are given in points of one pixel each.
+    f.setPixelSize(pixels > 0 ? pixels : defaultpixels);
     f.setBold(bold);
     f.setItalic(italic);
     f.setUnderline(underline);

@@ -19,7 +19,7 @@ public:
     QRgb offcolor = 0xD0D0D0;
     bool lit = false;
     QString caption = QStringLiteral("Caption");
-    QString Textfont = QStringLiteral("tahoma");  // every name maps to the default UI font
+    QString Textfont = QStringLiteral("tahoma");  // every name maps to one face (keyfont.h)
     QRgb TextLitcolor = 0x000000;
     QRgb TextOffColor = 0x000000;
     int32_t textsize = 12;          // replaced by the key's open handling (height x 4 div 7)

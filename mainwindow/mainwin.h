@@ -44,6 +44,8 @@ public:
     // Content width (the window's own width, without frame or menu bar); the height stays 570.
     int Width() const;
     void setWidth(int w);
+    // Content width of the wide layout that View > Advanced switches to.
+    int widewidth() const;
     // A control's left and top edges in window coordinates, whatever group box holds it.
     int leftof(const QWidget* w) const;
     int topof(const QWidget* w) const;

@@ -47,6 +47,8 @@ void mainwin::updpoz(const std::string& tc) { mpoz_->setcaption(QString::fromLat
 
 std::string mainwin::mpoz_caption() { return mpoz_->caption.toLatin1().toStdString(); }
 
+int mainwin::widewidth() const { return widthto(rs422box_); }
+
 void mainwin::vadvanced() {
     rqallconfig();
     setWidth(widthto(Width() < leftof(rs422box_) ? rs422box_ : gb1_));

@@ -13,6 +13,7 @@
 #include <QResizeEvent>
 
 #include "config.h"
+#include "keyfont.h"
 #include "mainlink.h"
 #include "midithread.h"
 #include "monitorlist.h"
@@ -72,6 +73,8 @@ midiio::~midiio() {
 
 void midiio::CreateControls() {
     QWidget* c = centralWidget();
+    // Every control inherits the font "System"; the two input and output groups' captions are 12.
+    c->setFont(keyfont(QStringLiteral("System"), 0));
     auto group = [c](const char* caption, int l, int t, int w, int h) {
         auto* g = new QGroupBox(QString::fromLatin1(caption), c);
         g->setGeometry(l, t, w, h);
@@ -112,8 +115,7 @@ void midiio::CreateControls() {
         return x;
     };
 
-    QFont big = font();
-    big.setPointSize(12);
+    const QFont big = keyfont(QStringLiteral("System"), 12);
     group("Midi Input", 5, 0, 231, 79)->setFont(big);
     midiin_ = combo(20, 22, 210, 20);
     minopen_ = key(20, 52, 80, 21);

@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing need (Debian 12).
 set -euo pipefail
 pkgs=(cmake g++ make pkg-config clang libclang-rt-14-dev
-      qt6-base-dev libgl-dev fonts-dejavu-core fontconfig
+      qt6-base-dev libgl-dev libxcb1-dev fonts-dejavu-core fonts-liberation2 fontconfig
       jackd2 libjack-jackd2-dev librtmidi-dev
       libgtest-dev)
 missing=()

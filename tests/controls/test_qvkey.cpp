@@ -65,22 +65,32 @@ private slots:
         QCOMPARE(k->deltay, -4);  // -(36 div 8)
     }
 
+    // The caption is drawn whole, centred, inside the outline: the keypad's display is the
+    // tightest place a key gives its caption.
+    void captionIsDrawnInItsColour_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("main window's position key") << "WWW" << QSize(140, 34);
+        QTest::newRow("keypad display") << "00:00:00:00" << QSize(103, 28);
+    }
     void captionIsDrawnInItsColour() {
+        QFETCH(QString, caption);
+        QFETCH(QSize, size);
         QWidget w;
-        qvkey* k = placed(w, 0, 0, 140, 34);
+        qvkey* k = placed(w, 0, 0, size.width(), size.height());
         w.show();
         QVERIFY(QFontMetrics(keyfont(k->Textfont, k->textsize, true)).inFont(QChar('W')));
-        k->setcaption("WWW");
+        k->setcaption(caption);
         k->TextOffColor = 0x0000FF;
         QImage img = k->grab().toImage();
-        int blue = 0;
-        for (int y = 1; y < 33; ++y) blue += columns(img, 0x0000FF, y).size();
-        QVERIFY(blue > 20);
-        // The text sits around the middle.
         QList<int> xs;
-        for (int y = 1; y < 33; ++y) xs += columns(img, 0x0000FF, y);
+        for (int y = 1; y < size.height() - 1; ++y) xs += columns(img, 0x0000FF, y);
+        QVERIFY(xs.size() > 20);
         std::sort(xs.begin(), xs.end());
-        QVERIFY(qAbs((xs.first() + xs.last()) / 2 - 70) <= 3);
+        QVERIFY(qAbs((xs.first() + xs.last()) / 2 - size.width() / 2) <= 3);
+        // Neither end touches the outline (columns 0 and W - 2).
+        QVERIFY2(xs.first() > 1 && xs.last() < size.width() - 3,
+                 qPrintable(QString("ink from %1 to %2").arg(xs.first()).arg(xs.last())));
     }
 
     void cursorBlockPositions_data() {
