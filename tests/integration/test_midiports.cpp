@@ -369,6 +369,9 @@ private slots:
         QTest::newRow("two blanks") << "f0  f7" << "F0 00 F7 ";
         QTest::newRow("trailing blank") << "f0 f7 " << "F0 F7 ";
         QTest::newRow("upper case, one digit") << "F0 7 F7" << "F0 07 F7 ";
+        // Longer than a line edit takes by default (32,767 characters): still sent whole.
+        QTest::newRow("long sysex") << "f0 " + QString("01 ").repeated(11000) + "f7"
+                                    << "F0 " + QString("01 ").repeated(11000) + "F7 ";
     }
     void testsender() {
         QFETCH(QString, text);
