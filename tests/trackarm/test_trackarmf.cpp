@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "keybd.h"
+#include "operable.h"
 #include "qtestmain.h"
 #include "recpanelkeys.h"
 #include "tckey.h"
@@ -10,13 +11,13 @@
 
 namespace {
 
-// Runs `drive` on the keypad window once it is shown modally; fails after three seconds.
+// Runs `drive` on the keypad window once a user could operate it; fails after three seconds.
 void onkeypad(const std::function<void(keybd&)>& drive) {
     auto* t = new QTimer;
     auto* waited = new int(0);
     QObject::connect(t, &QTimer::timeout, [t, waited, drive] {
         keybd* k = keybd::existing();
-        if (k && QApplication::activeModalWidget() == k) {
+        if (operable(k)) {
             t->stop();
             drive(*k);
         } else if (++*waited > 150) {
