@@ -16,8 +16,8 @@
 namespace fs = std::filesystem;
 
 namespace {
-// A disk that fails part-way: reads of the file with this inode fail with EIO from byte
-// `failat` on. Every other read goes to the C library.
+// A disk that fails part-way: this program's read() fails with EIO for the file with inode
+// `failino` from byte `failat` on; every other read goes on to the C library's.
 ino_t failino = 0;
 off_t failat = 0;
 }  // namespace
