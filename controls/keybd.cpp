@@ -1,9 +1,12 @@
 #include "keybd.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QRegion>
+#include <QScreen>
 
 #include "config.h"
 #include "keyfont.h"
@@ -13,19 +16,41 @@
 namespace {
 QPointer<keybd> single;
 
-// The window's position as the settings store sees it: the content area's left and top.
-class keybdpoz : public config::poswindow {
-public:
-    explicit keybdpoz(QWidget& w) : w_(w) {}
-    std::string title() const override { return w_.windowTitle().toLatin1().toStdString(); }
-    int left() const override { return w_.geometry().x(); }
-    int top() const override { return w_.geometry().y(); }
-    void setleft(int v) override { w_.setGeometry(v, top(), w_.width(), w_.height()); }
-    void settop(int v) override { w_.setGeometry(left(), v, w_.width(), w_.height()); }
+// The window's place as the settings store sees it: the content area's left and top. The
+// stored edges are collected here; the window takes the place only after it has been checked.
+struct keybdpoz : config::poswindow {
+    keybdpoz(const QWidget& w, QPoint at) : name(w.windowTitle().toLatin1().toStdString()), place(at) {}
+    std::string title() const override { return name; }
+    int left() const override { return place.x(); }
+    int top() const override { return place.y(); }
+    void setleft(int v) override { place.setX(v); }
+    void settop(int v) override { place.setY(v); }
 
-private:
-    QWidget& w_;
+    std::string name;
+    QPoint place;
 };
+
+// The content place that centres a window of this size on the screen of the window that
+// opens it (the active one), else on the primary screen.
+QPoint centredplace(QSize size) {
+    const QWidget* caller = QApplication::activeWindow();
+    const QScreen* screen = caller ? caller->screen() : QGuiApplication::primaryScreen();
+    const QRect desk = screen->availableGeometry();
+    return {desk.x() + (desk.width() - size.width()) / 2, desk.y() + (desk.height() - size.height()) / 2};
+}
+
+// Whether a window of this size at this place lies wholly on the screens. A place read from
+// the settings file may be anything, so the bounds are compared in 64 bits first.
+bool onscreens(QPoint place, QSize size) {
+    const QRect all = QGuiApplication::primaryScreen()->virtualGeometry();
+    const qint64 x = place.x(), y = place.y();
+    if (x < all.left() || y < all.top() || x + size.width() > qint64(all.right()) + 1 ||
+        y + size.height() > qint64(all.bottom()) + 1)
+        return false;
+    QRegion uncovered(QRect(place, size));
+    for (const QScreen* s : QGuiApplication::screens()) uncovered -= s->geometry();
+    return uncovered.isEmpty();
+}
 
 std::string latin1(const QString& s) { return s.toLatin1().toStdString(); }
 QString fromlatin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<int>(s.size())); }
@@ -101,8 +126,12 @@ QPushButton* keybd::numk(int i) const {
 }
 
 void keybd::Event_Open() {
-    keybdpoz w(*this);
+    // Centred as on a first start, then moved to the stored left and top, each only when
+    // stored, unless that would leave the window off the screens.
+    const QPoint centred = centredplace(size());
+    keybdpoz w(*this, centred);
     config::getwindowpoz(w);
+    setGeometry(QRect(onscreens(w.place, size()) ? w.place : centred, size()));
     for (int i = 0; i < 10; ++i) numk_[i]->setText(QString::number(i));
     poz_->highlight = true;
     poz_->offcolor = 0xFFFFFF;
@@ -124,7 +153,7 @@ void keybd::Event_Activate() {
 }
 
 void keybd::Event_Close() {
-    keybdpoz w(*this);
+    keybdpoz w(*this, geometry().topLeft());
     config::putwindowpoz(w);
 }
 
@@ -135,17 +164,16 @@ void keybd::ShowModal() {
 }
 
 void keybd::showEvent(QShowEvent* e) {
-    // The first show centres the window (unless a stored position placed it); later shows keep
-    // the place where it was, also after the user moved it.
     QDialog::showEvent(e);
-    setAttribute(Qt::WA_Moved, true);
     // Showing makes the window active; platforms that keep a hidden window as the active one
     // send no second activation, so the show itself starts each use.
     Event_Activate();
 }
 
 bool keybd::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) Event_Activate();
+    // An activation that arrives after OK, Return, Abort or Escape has hidden the window (late,
+    // on a slow machine) is not a new use: it must not clear the kvalid the caller reads.
+    if (e->type() == QEvent::WindowActivate && isVisible()) Event_Activate();
     return QDialog::event(e);
 }
 

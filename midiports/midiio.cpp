@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include <limits>
+
 #include "config.h"
 #include "keyfont.h"
 #include "mainlink.h"
@@ -162,6 +164,8 @@ void midiio::CreateControls() {
     group("Midi TX String", 5, 440, 572, 44);
     midistring_ = new QLineEdit(QStringLiteral("f0 7f 7f 01 01 60 00 00 00 f7"), c);
     midistring_->setGeometry(15, 458, 436, 22);
+    // A typed or pasted system-exclusive message may run to many thousand bytes.
+    midistring_->setMaxLength(std::numeric_limits<int>::max());
     sendmidi_ = button("Send", 474, 460, 80, 18, &midiio::sendmidi_Action);
     errlist_ = list("Errors new:expected", 394, 296, 180, 141);
     for (QWidget* w : c->findChildren<QWidget*>()) w->show();

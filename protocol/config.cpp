@@ -71,7 +71,8 @@ void initconfig(const std::string& name) {
     std::ifstream in(appfile(name), std::ios::binary);
     std::string line;
     for (int i = 0; i < entries && in && std::getline(in, line); ++i) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // Any line end: LF, CR LF, or more CRs from a file edited on another system.
+        while (!line.empty() && line.back() == '\r') line.pop_back();
         parray[i] = line;
     }
 }

@@ -2,7 +2,7 @@
 // The protocol engine: builds the messages sent to the unit and decodes what comes back.
 // Module of plain functions with module-level state; event thread only.
 #include <cstdint>
-#include <fstream>
+#include <istream>
 #include <memory>
 #include <string>
 
@@ -26,7 +26,7 @@ extern int32_t rqmconfig;   // request code of the MIDI configuration block (28 
 extern int32_t qff, qfs, qfm, qfh;
 extern MemoryBlock sysxmb;  // reassembly buffer (empty until init)
 extern int32_t sysxlen;
-extern std::unique_ptr<std::ifstream> stream;  // open firmware image
+extern std::unique_ptr<std::istream> stream;  // armed firmware image, read whole when chosen
 
 // Start values of every module property (program start; tests call it between cases).
 void reset();

@@ -17,7 +17,7 @@ int32_t rqmconfig = 28;
 int32_t qff = 0, qfs = 0, qfm = 0, qfh = 0;
 MemoryBlock sysxmb;
 int32_t sysxlen = 0;
-std::unique_ptr<std::ifstream> stream;
+std::unique_ptr<std::istream> stream;
 
 void reset() {
     midistd = 0x20;

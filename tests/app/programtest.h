@@ -12,10 +12,11 @@
 
 #include "midiio.h"
 #include "monitorlist.h"
+#include "operable.h"
 
 namespace programtest {
 
-// Runs act on the next modal window of type W once it is the active modal widget; gives up
+// Runs act on the next modal window of type W once a user could operate it; gives up
 // after timeoutms (the returned flag then stays false) instead of hanging the test.
 template <class W>
 std::shared_ptr<bool> onnextmodal(std::function<void(W*)> act, int timeoutms = 4000) {
@@ -23,7 +24,8 @@ std::shared_ptr<bool> onnextmodal(std::function<void(W*)> act, int timeoutms = 4
     auto* t = new QTimer;
     auto left = std::make_shared<int>(timeoutms / 20);
     QObject::connect(t, &QTimer::timeout, [t, done, left, act] {
-        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
+        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
+        if (operable(w)) {
             *done = true;
             t->deleteLater();
             act(w);

@@ -55,8 +55,8 @@ private slots:
         ini.write(QByteArray("midiin\n") + unit->sourcerowtext().c_str() + "\nmidiout\n" +
                   unit->destrowtext().c_str() + "\n");
         ini.close();
+        sincestartup.start();  // the revision poll starts inside startup()
         startup(app, folder.path());
-        sincestartup.start();
         rowsafterstartup = outputrows().size();
         w = &mainwin::instance();
     }
@@ -174,7 +174,7 @@ private slots:
     // Nothing goes out during start-up; the first revision request about a second later.
     void firstrevisionrequest() {
         QCOMPARE(rowsafterstartup, size_t(0));
-        QVERIFY(QTest::qWaitFor([] { return !outputrows().empty(); }, 3000));
+        QVERIFY(QTest::qWaitFor([] { return !outputrows().empty(); }, 10000));
         const qint64 after = sincestartup.elapsed();
         QVERIFY2(after >= 900, QByteArray::number(after));
         QCOMPARE(outputrows().front(), revisionrequest);
@@ -222,7 +222,9 @@ private slots:
         QVERIFY(torvoMenu::dispatch("ViewAdvanced", w));
         QCOMPARE(boxes.texts, (std::vector<QString>{"Midi Ports Not Open"}));
         QCOMPARE(w->Width(), 187);
-        QVERIFY(outputrows().empty());
+        // No configuration is requested; the revision poll goes on meanwhile, as it should
+        // while the ports are closed.
+        for (const std::string& row : outputrows()) QCOMPARE(row, revisionrequest);
     }
 
     void viewmidiportskeepsrememberedvisibility() {

@@ -10,6 +10,7 @@
 
 #include "config.h"
 #include "keybd.h"
+#include "operable.h"
 #include "tckey.h"
 #include "qtestmain.h"
 
@@ -18,7 +19,8 @@ class TestKeybd : public QObject {
     QTemporaryDir dir;
 
     // Runs `caller` (by default a plain modal show) and `during` once the keypad is the active
-    // modal window. Fails instead of hanging when the show does not end within a few seconds.
+    // modal window and the active window (a user can use it only then). Fails instead of
+    // hanging when the show does not end within a few seconds.
     bool showModal(const std::function<void(keybd&)>& during, const std::function<void()>& caller = {}) {
         keybd& k = keybd::instance();
         bool ran = false;
@@ -27,7 +29,7 @@ class TestKeybd : public QObject {
         QElapsedTimer since;
         since.start();
         connect(&poll, &QTimer::timeout, [&] {
-            if (!ran && QApplication::activeModalWidget() == &k) {
+            if (!ran && operable(&k)) {
                 ran = true;
                 during(k);
             } else if (since.elapsed() > 4000) {
@@ -179,22 +181,24 @@ private slots:
     void leavingTheModalShow() {
         QFETCH(QString, how);
         QFETCH(bool, valid);
-        int ticks = 0, ticksInLoop = 0;
+        int ticksWhileShown = 0;
         QTimer tick;
-        connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+        connect(&tick, &QTimer::timeout, [&] { ticksWhileShown += keybd::instance().isVisible(); });
         tick.start(5);
         keybd::instance().poz()->setcaption("01:00:00:00");
         QVERIFY(showModal([&](keybd& k) {
             k.cursor = 7;  // a second use starts on the minutes again: see below
-            QTest::qWait(50);  // the timer goes on inside the modal loop
-            ticksInLoop = ticks;
+            QTRY_VERIFY_WITH_TIMEOUT(ticksWhileShown > 0, 3000);  // the timer goes on inside the modal loop
             type(k, "3");
             if (how == "OK") QTest::mousePress(k.kok(), Qt::LeftButton);
             if (how == "Abort") QTest::mousePress(k.kabort(), Qt::LeftButton);
             if (how == "Return") QTest::keyClick(k.poz(), Qt::Key_Return);
             if (how == "Escape") QTest::keyClick(k.poz(), Qt::Key_Escape);
+            // An activation that arrives late, after the window has hidden, changes nothing.
+            QEvent late(QEvent::WindowActivate);
+            QApplication::sendEvent(&k, &late);
         }));
-        QVERIFY(ticksInLoop > 3);
+        QVERIFY(ticksWhileShown > 0);
         keybd& k = keybd::instance();
         QCOMPARE(k.kvalid, valid);
         QCOMPARE(k.poz()->caption, QString("01:00:03:00"));  // the typed text stays until the next caller
@@ -242,7 +246,7 @@ private slots:
         QVERIFY(t.cued);
     }
 
-    // Last: it replaces the instance.
+    // Last: these replace the instance.
     void positionKeptInTheSettingsFile() {
         keybd& k = keybd::instance();
         k.move(0, 0);
@@ -270,6 +274,49 @@ private slots:
             QCOMPARE(k.geometry().topLeft(), QPoint(123, 77));
             QTest::keyClick(k.poz(), Qt::Key_Escape);
         }));
+    }
+
+    // A stored edge is taken only when the window then lies on a screen; an edge that is not
+    // stored keeps the place of a first start (centred).
+    void storedPlace_data() {
+        QTest::addColumn<QStringList>("ini");
+        QTest::addColumn<QPoint>("place");  // -1: the centred place's coordinate
+        QTest::newRow("beyond the screen") << QStringList{"Keyboard_left", "5000", "Keyboard_top", "4000"}
+                                           << QPoint(-1, -1);
+        QTest::newRow("huge") << QStringList{"Keyboard_left", "2147483600", "Keyboard_top", "2147483600"}
+                              << QPoint(-1, -1);
+        QTest::newRow("left of the screen") << QStringList{"Keyboard_left", "-170", "Keyboard_top", "20"}
+                                            << QPoint(-1, -1);
+        QTest::newRow("only left") << QStringList{"Keyboard_left", "30"} << QPoint(30, -1);
+        QTest::newRow("only top") << QStringList{"Keyboard_top", "40"} << QPoint(-1, 40);
+        QTest::newRow("only top, below the screen") << QStringList{"Keyboard_top", "4000"} << QPoint(-1, -1);
+        QTest::newRow("on the screen") << QStringList{"Keyboard_left", "5", "Keyboard_top", "6"} << QPoint(5, 6);
+    }
+    void storedPlace() {
+        QFETCH(QStringList, ini);
+        QFETCH(QPoint, place);
+        const QPoint centred = placeafterstart({});
+        const QPoint want(place.x() < 0 ? centred.x() : place.x(), place.y() < 0 ? centred.y() : place.y());
+        QCOMPARE(placeafterstart(ini), want);
+    }
+
+private:
+    // Where the keypad shows on a start with this settings file.
+    QPoint placeafterstart(const QStringList& ini) {
+        QFile f(dir.filePath("porlenk.ini"));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
+        f.write((ini.join('\n') + '\n').toLatin1());
+        f.close();
+        delete keybd::existing();
+        config::reset();
+        config::setappfolder(dir.path().toStdString());
+        config::initconfig("porlenk.ini");
+        QPoint shown(-9999, -9999);
+        showModal([&](keybd& k) {
+            shown = k.geometry().topLeft();
+            QTest::keyClick(k.poz(), Qt::Key_Escape);
+        });
+        return shown;
     }
 };
 

@@ -108,8 +108,6 @@ private slots:
         QVERIFY(w->midiin()->findText(QString::fromStdString(unit->sourcerowtext())) >= 0);
         QVERIFY(w->MidiOut()->findText(QString::fromStdString(unit->destrowtext())) >= 0);
         QCOMPARE(w->eListin()->width(), 565);
-        // The program's own ports are not offered.
-        QCOMPARE(w->MidiOut()->findText("inport", Qt::MatchEndsWith), -1);
     }
 
     void visibilityfollowsfvisible() {
@@ -197,6 +195,16 @@ private slots:
         QCOMPARE(w->midiin()->currentIndex(), 0);
         QCOMPARE(w->MidiOut()->currentIndex(), 0);
         QVERIFY(w->maccurrentdest() && w->maccurrentdest()->portname == dest);
+        // The program's own ports, both in existence now that both directions are open, are
+        // not offered in the lists made afresh.
+        for (QComboBox* list : {w->midiin(), w->MidiOut()}) {
+            for (int i = 0; i < list->count(); ++i) {
+                std::string model, name;
+                midikit::splitportname(list->itemText(i).toStdString(), model, name);
+                QVERIFY2(model.rfind("CoreMIDI", 0) != 0 || (name != "inport" && name != "outport"),
+                         qPrintable(list->itemText(i)));
+            }
+        }
         // Both directions go on carrying traffic through the new ports.
         QTest::qWait(150);
         unit->setgpio(0x5A);
@@ -369,6 +377,9 @@ private slots:
         QTest::newRow("two blanks") << "f0  f7" << "F0 00 F7 ";
         QTest::newRow("trailing blank") << "f0 f7 " << "F0 F7 ";
         QTest::newRow("upper case, one digit") << "F0 7 F7" << "F0 07 F7 ";
+        // Longer than a line edit takes by default (32,767 characters): still sent whole.
+        QTest::newRow("long sysex") << "f0 " + QString("01 ").repeated(11000) + "f7"
+                                    << "F0 " + QString("01 ").repeated(11000) + "F7 ";
     }
     void testsender() {
         QFETCH(QString, text);

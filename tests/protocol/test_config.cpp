@@ -86,6 +86,7 @@ TEST_F(Settings, ReadsLfAndCrlfAlikeAndAtMost256Lines) {
     const Case cases[] = {
         {"a\r\n1\r\nb\r\n2\r\n", {"a", "1", "b", "2"}},
         {"a\n1\r\nb\n2", {"a", "1", "b", "2"}},  // mixed ends, no end on the last line
+        {"a\r\r\n1\r\r\r\nb\r", {"a", "1", "b", ""}},  // more than one CR (edited on other systems)
         {"a\n1\nb", {"a", "1", "b", ""}},        // a key on the last line has an empty value
         {"\n\nx\n9\n", {"", "", "x", "9"}},
         {long300, {"e0", "e1"}},
@@ -157,13 +158,13 @@ TEST_F(Settings, FailedWriteKeepsOldFileAndTableValue) {
     EXPECT_EQ(readfile(), filewith({"midiin", "old"}));
     EXPECT_EQ(config::getstring("midiin"), "new");
 
-    // A folder that cannot be written (not enforced for root, which writes anyway).
+    // A full disk: the new file opens but its write fails (also for root).
     fs::remove_all(dir / "porlenk.ini.tmp");
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    bool enforced = ::access(dir.c_str(), W_OK) != 0;
+    ASSERT_TRUE(fs::exists("/dev/full"));
+    fs::create_symlink("/dev/full", dir / "porlenk.ini.tmp");
     config::putconfig("midiin", "newer");
-    fs::permissions(dir, fs::perms::owner_all);
-    if (enforced) EXPECT_EQ(readfile(), filewith({"midiin", "old"}));
+    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(ini)));
+    EXPECT_EQ(readfile(), filewith({"midiin", "old"}));
     EXPECT_EQ(config::getstring("midiin"), "newer");
 }
 

@@ -70,6 +70,14 @@ TEST_F(MtcTest, ContinuityFollowsTheRateAcrossSecondAndMinute) {
         feed(cycle(0, 1, 0, 6, c.rate));  // a skipped cycle
         EXPECT_EQ(h.frmerrs, 2);
         EXPECT_EQ(h.poz.back(), "00:01:00:06");
+
+        // Second 58 is followed by 59: the prediction wraps only past 59.
+        midisr::reset();
+        h.clear();
+        feed(cycle(0, 0, 58, c.lastframe, c.rate));
+        feed(cycle(0, 0, 59, 0, c.rate));
+        EXPECT_EQ(h.secerrs, 1) << "rate " << c.rate;
+        EXPECT_EQ(h.frmerrs, 1) << "rate " << c.rate;
     }
 }
 

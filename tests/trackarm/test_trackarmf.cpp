@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "keybd.h"
+#include "operable.h"
 #include "qtestmain.h"
 #include "recpanelkeys.h"
 #include "tckey.h"
@@ -10,13 +11,13 @@
 
 namespace {
 
-// Runs `drive` on the keypad window once it is shown modally; fails after three seconds.
+// Runs `drive` on the keypad window once a user could operate it; fails after three seconds.
 void onkeypad(const std::function<void(keybd&)>& drive) {
     auto* t = new QTimer;
     auto* waited = new int(0);
     QObject::connect(t, &QTimer::timeout, [t, waited, drive] {
         keybd* k = keybd::existing();
-        if (k && QApplication::activeModalWidget() == k) {
+        if (operable(k)) {
             t->stop();
             drive(*k);
         } else if (++*waited > 150) {
@@ -162,22 +163,24 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QStringList>("out");
         QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("withmtc");  // the third tick, with "MTC" ticked
         QTest::newRow("play") << 3
             << QStringList{"L F0 7F 7F 01 01 20 00 00 01 F7", "L F0 7F 7F 01 01 20 00 00 02 F7"}
-            << "00:00:00:02";
+            << "00:00:00:02" << "";
         QTest::newRow("fast forward") << 5
             << QStringList{"L F0 7F 7F 01 01 20 00 01 05 F7", "L F0 7F 7F 01 01 20 00 02 0A F7"}
-            << "00:00:02:10";
+            << "00:00:02:10" << "L F0 7F 7F 01 01 20 00 03 0F F7";
         QTest::newRow("rewind wraps below zero") << 6
             << QStringList{"L F0 7F 7F 01 01 37 3B 3A 14 F7", "L F0 7F 7F 01 01 37 3B 39 0F F7"}
-            << "23:59:57:15";
-        QTest::newRow("stop") << 1 << QStringList{"-", "-"} << "00:00:00:00";
-        QTest::newRow("pause") << 2 << QStringList{"-", "-"} << "00:00:00:00";
+            << "23:59:57:15" << "L F0 7F 7F 01 01 37 3B 38 0A F7";
+        QTest::newRow("stop") << 1 << QStringList{"-", "-"} << "00:00:00:00" << "-";
+        QTest::newRow("pause") << 2 << QStringList{"-", "-"} << "00:00:00:00" << "-";
     }
     void transportFullFrames() {
         QFETCH(int, code);
         QFETCH(QStringList, out);
         QFETCH(QString, shown);
+        QFETCH(QString, withmtc);
         w->rpoz()->cmdin(code);
         wire->sent();
         QCOMPARE(ticks(2), out);
@@ -185,8 +188,7 @@ private slots:
         // "MTC" ticked changes nothing while winding or halted with no cycle under way.
         if (code != 3) {
             w->mtcf()->setChecked(true);
-            const QStringList again = ticks(1);
-            QCOMPARE(again.at(0).startsWith("S"), false);
+            QCOMPARE(ticks(1), QStringList{withmtc});
         }
     }
 
