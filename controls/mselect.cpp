@@ -7,6 +7,17 @@ mcombo::mcombo(QWidget* parent) : QComboBox(parent) {
     // A user's pick raises activated, also for the row already chosen; changes made through
     // this class's setters report themselves.
     connect(this, &QComboBox::activated, this, [this] { emit Change(); });
+    QAbstractItemModel* m = model();
+    connect(m, &QAbstractItemModel::rowsInserted, this, &mcombo::modelchanged);
+    connect(m, &QAbstractItemModel::rowsRemoved, this, &mcombo::modelchanged);
+    connect(m, &QAbstractItemModel::rowsMoved, this, &mcombo::modelchanged);
+    connect(m, &QAbstractItemModel::dataChanged, this, &mcombo::modelchanged);
+    connect(m, &QAbstractItemModel::layoutChanged, this, &mcombo::modelchanged);
+    connect(m, &QAbstractItemModel::modelReset, this, &mcombo::modelchanged);
+}
+
+void mcombo::modelchanged() {
+    if (!incode_) rowsknown_ = false;
 }
 
 void mcombo::setListIndex(int i) {
@@ -16,15 +27,31 @@ void mcombo::setListIndex(int i) {
 
 void mcombo::AddRow(const QString& text) {
     const int keep = currentIndex();
+    incode_ = true;
     addItem(text);
+    incode_ = false;
+    rows_.append(text);
     // An empty list keeps no row chosen, as before the row was added.
     QComboBox::setCurrentIndex(keep);
 }
 
 void mcombo::DeleteAllRows() {
     const bool hadrow = currentIndex() != -1;
+    incode_ = true;
     clear();
+    incode_ = false;
+    rows_.clear();
+    rowsknown_ = true;
     if (hadrow) emit Change();
+}
+
+bool mcombo::hasrows(const std::vector<std::string>& rows) const {
+    if (!rowsknown_ || rows_.size() != qsizetype(rows.size())) return false;
+    for (qsizetype i = 0; i < rows_.size(); ++i) {
+        const std::string& r = rows[size_t(i)];
+        if (rows_[i] != QLatin1String(r.data(), qsizetype(r.size()))) return false;
+    }
+    return true;
 }
 
 mselect::mselect(QWidget* parent) : QWidget(parent) {

@@ -6,8 +6,11 @@
 // raises action1.
 #include <QComboBox>
 #include <QGroupBox>
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // The selector's combo box. Set the row in code with setListIndex (or this class's
 // setCurrentIndex, which is the same): each call reports one change, even to the row already
@@ -23,11 +26,19 @@ public:
     void setCurrentIndex(int i) { setListIndex(i); }
     void AddRow(const QString& text);
     void DeleteAllRows();
+    // True when the list holds exactly these rows, in this order. Answered from the rows that
+    // AddRow and DeleteAllRows made, which any other change of the list's model forgets (then
+    // false until DeleteAllRows).
+    bool hasrows(const std::vector<std::string>& rows) const;
 signals:
     // One per change of row; the selector's handler is bound to it.
     void Change();
 private:
-    bool incode_ = false;
+    void modelchanged();
+
+    QStringList rows_;        // the rows as AddRow and DeleteAllRows left them
+    bool rowsknown_ = true;   // false once the model changed behind them
+    bool incode_ = false;     // inside AddRow or DeleteAllRows
 };
 
 class mselect : public QWidget {

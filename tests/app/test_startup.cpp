@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include "app.h"
+#include "hexbytes.h"
 #include "led8h.h"
 #include "mainwin.h"
 #include "midiio.h"
@@ -401,6 +402,74 @@ private slots:
         QVERIFY(outputrows().empty());
         w->Uconfig.clear();
         w->iconfig.clear();
+    }
+
+    // A revision reply loads its generation's tables each time: a reply of the other generation
+    // rebuilds the rows; a second identical reply leaves what one leaves (every selector's rows,
+    // chosen row, address and visibility; the flags, the Mode radio caption), replaces the rows
+    // a configuration reply chose, and sends nothing.
+    void revisionrepliesreload() {
+        midiio& ports = midiio::instance();
+        ports.setvisible(true);
+        const std::string reply[] = {"F0 7E 7F 21 0A 01 02 03 04 05 06 01 00 07 08 09 00 F7",
+                                     "F0 7E 7F 21 0A 01 02 03 04 05 06 02 00 07 08 09 00 F7"};
+        auto receive = [](const std::string& hex) {
+            MemoryBlock mb = testbytes::mb(hex);
+            midisr::parsemidimb3(mb);
+        };
+        // Every byte 1: a configuration reply's read-back moves every selector off its start row.
+        auto readback = [this] {
+            for (ConfigBlock* b : {&w->Uconfig, &w->iconfig, &w->mconfig})
+                for (int i = 0; i <= 32; ++i) b->set(i, 1);
+            w->updconf();
+        };
+        auto state = [this] {
+            QStringList out;
+            for (int i = 0; i < tables::selectorcount; ++i) {
+                const mselect* s = w->sel(tables::selector(i));
+                QStringList rows;
+                for (int r = 0; r < s->Cb1()->count(); ++r) rows << s->Cb1()->itemText(r);
+                out << QString("%1 %2 %3 %4,%5 %6")
+                           .arg(tables::selectorname(tables::selector(i)))
+                           .arg(s->isHidden() ? "hidden" : "shown")
+                           .arg(s->Cb1()->ListIndex())
+                           .arg(s->Type)
+                           .arg(s->offset)
+                           .arg(rows.join('|'));
+            }
+            out << QString("frev2 %1 rqmconfig %2 update %3").arg(w->frev2).arg(midisr::rqmconfig).arg(midisr::update);
+            out << w->Mode(1)->text();
+            return out;
+        };
+        for (const tables::generation g : {tables::generation::gen2, tables::generation::gen0}) {
+            const bool gen2 = g == tables::generation::gen2;
+            receive(reply[gen2 ? 0 : 1]);
+            readback();
+            ports.kclear_Action();
+            receive(reply[gen2 ? 1 : 0]);
+            const QStringList once = state();
+            QCOMPARE(w->frev2, gen2);
+            for (const tables::selectorload& l : tables::optiontable(g).loads) {
+                const mselect* s = w->sel(l.id);
+                if (l.vis != tables::visibility::keep)
+                    QVERIFY2(s->isHidden() == (l.vis == tables::visibility::hide), tables::selectorname(l.id));
+                if (l.vis == tables::visibility::hide) continue;
+                QStringList rows;
+                for (const std::string& r : l.rows) rows << QString::fromStdString(r);
+                QStringList shown;
+                for (int r = 0; r < s->Cb1()->count(); ++r) shown << s->Cb1()->itemText(r);
+                QCOMPARE(shown, rows);
+                QCOMPARE(s->Cb1()->ListIndex(), l.startrow);
+            }
+            readback();
+            receive(reply[gen2 ? 1 : 0]);
+            QCOMPARE(state(), once);
+            QVERIFY(outputrows().empty());
+        }
+        w->Uconfig.clear();
+        w->iconfig.clear();
+        w->mconfig.clear();
+        w->Desc()->clear();
     }
 
     // Last: closing the main window ends the event loop with code 0 and closes the ports window.

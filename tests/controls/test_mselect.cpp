@@ -2,6 +2,7 @@
 // report per pick or code change of the row.
 #include <QAbstractItemView>
 #include <QSignalSpy>
+#include <functional>
 
 #include "mselect.h"
 #include "recordinghost.h"
@@ -110,6 +111,40 @@ private slots:
         QCOMPARE(spy.size(), 3);
         QCOMPARE(f.s->Cb1()->ListIndex(), -1);
         QCOMPARE(h.sent.size(), size_t(2));  // only row 1 was written
+    }
+
+    // The rows are known while only AddRow and DeleteAllRows made them; any other change of the
+    // list forgets them until DeleteAllRows.
+    void rowsKnownOnlyAsAddRowMadeThem() {
+        using rows = std::vector<std::string>;
+        const struct {
+            const char* name;
+            std::function<void(mcombo*)> change;
+            rows asked;
+            bool known;
+        } cases[] = {
+            {"as made", [](mcombo*) {}, {"r0", "r1", "r2"}, true},
+            {"one row short", [](mcombo*) {}, {"r0", "r1"}, false},
+            {"one more row", [](mcombo*) {}, {"r0", "r1", "r2", "r3"}, false},
+            {"other text", [](mcombo*) {}, {"r0", "r1", "R2"}, false},
+            {"text changed behind", [](mcombo* c) { c->setItemText(1, "x"); }, {"r0", "x", "r2"}, false},
+            {"row added behind", [](mcombo* c) { c->QComboBox::addItem("r3"); }, {"r0", "r1", "r2", "r3"}, false},
+            {"row removed behind", [](mcombo* c) { c->removeItem(2); }, {"r0", "r1"}, false},
+            {"cleared behind", [](mcombo* c) { c->QComboBox::clear(); }, {}, false},
+            {"rebuilt after a change behind",
+             [](mcombo* c) {
+                 c->setItemText(0, "x");
+                 c->DeleteAllRows();
+                 c->AddRow("a");
+             },
+             {"a"}, true},
+            {"emptied", [](mcombo* c) { c->DeleteAllRows(); }, {}, true},
+        };
+        for (const auto& c : cases) {
+            Fixture f(h, 3);
+            c.change(f.s->Cb1());
+            QVERIFY2(f.s->Cb1()->hasrows(c.asked) == c.known, c.name);
+        }
     }
 
     void rowsPastTheDataByteRangeSendNothing() {
