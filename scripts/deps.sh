@@ -4,7 +4,8 @@ set -euo pipefail
 pkgs=(cmake g++ make pkg-config clang libclang-rt-14-dev
       qt6-base-dev libgl-dev fonts-dejavu-core fontconfig
       jackd2 libjack-jackd2-dev librtmidi-dev
-      libgtest-dev libbenchmark-dev)
+      libgtest-dev libbenchmark-dev
+      qemu-system-x86 debootstrap busybox-static xz-utils)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -12,7 +12,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work"/{bin,dev,proc,sys,lower,rw,newroot,modules}
 cp "$(command -v busybox)" "$work/bin/busybox"
-file "$work/bin/busybox" | grep -q 'statically linked' ||
+! ldd "$work/bin/busybox" > /dev/null 2>&1 ||
   { echo "busybox is not the static one (package busybox-static)" >&2; exit 1; }
 install -m 755 "$here/init" "$work/init"
 cp "$conf" "$work/vm.conf"

@@ -46,4 +46,6 @@ timeout 3600 qemu-system-x86_64 -nodefaults -no-user-config -display none -seria
   -kernel "$cache/vmlinux" -initrd "$run/initramfs" \
   -append "console=ttyS0 quiet loglevel=3 panic=-1" "${fs[@]}" < /dev/null || true
 [ -f "$run/status" ] || { echo "alsa-vm: the VM stopped before the tests ended" >&2; exit 1; }
-exit "$(cat "$run/status")"
+status=$(cat "$run/status")
+[ "$status" -eq 0 ] || echo "alsa-vm: tests failed in the VM (their output is above)" >&2
+exit "$status"
