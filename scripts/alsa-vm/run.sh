@@ -23,11 +23,9 @@ run=$(mktemp -d "$build/alsa-vm.XXXXXX")
 trap 'rm -rf "$run"' EXIT
 shares=("$src")
 case $build/ in "$src"/*) ;; *) shares+=("$build") ;; esac
-{
-  echo "shares='${shares[*]}'"
-  echo "guest='$here/guest.sh'"
-  echo "args='$build $run/status -j $cpus $*'"
-} > "$run/vm.conf"
+printf -v sharelist '%q ' "${shares[@]}"
+printf -v arglist '%q ' "$build" "$run/status" -j "$cpus" "$@"
+printf 'shares=%q\nguest=%q\nargs=%q\n' "$sharelist" "$here/guest.sh" "$arglist" > "$run/vm.conf"
 bash "$here/initramfs.sh" "$cache/rootfs" "$run/vm.conf" "$run/initramfs"
 
 # Root inside writes files of its own owner only where qemu may (as root here).
