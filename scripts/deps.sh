@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need (Debian 12).
 set -euo pipefail
+# The test VM's own packages (runtime libraries, fonts) are listed in scripts/alsa-vm/packages.
 pkgs=(cmake g++ make pkg-config clang libclang-rt-14-dev
       qt6-base-dev libgl-dev fonts-dejavu-core fontconfig
       jackd2 libjack-jackd2-dev librtmidi-dev
