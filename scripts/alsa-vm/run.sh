@@ -7,7 +7,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 shift
-src=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
+src=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt" 2> /dev/null)
+[ -n "$src" ] || { echo "alsa-vm: $build is not a configured build folder" >&2; exit 1; }
 cpus=8
 
 # The cache is built under an exclusive lock and used under a shared one, so that runs at once
@@ -28,7 +29,8 @@ printf -v arglist '%q ' "$build" "$run/status" -j "$cpus" "$@"
 printf 'shares=%q\nguest=%q\nargs=%q\n' "$sharelist" "$here/guest.sh" "$arglist" > "$run/vm.conf"
 bash "$here/initramfs.sh" "$cache/rootfs" "$run/vm.conf" "$run/initramfs"
 
-# Root inside writes files of its own owner only where qemu may (as root here).
+# "passthrough" keeps the owners the VM's root gives its files, which only qemu run as root can;
+# otherwise files on the shares are made as the user who runs this.
 model=none
 [ "$(id -u)" -eq 0 ] && model=passthrough
 fs=(-fsdev "local,id=root,path=$cache/rootfs,security_model=$model,readonly=on"
