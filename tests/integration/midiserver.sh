@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Test fixture: "start" runs a private JACK server with the dummy driver where the ALSA
-# sequencer cannot be opened (no /dev/snd/seq); "stop" ends it. Server name and pid file come
-# from the arguments: midiserver.sh start|stop NAME PIDFILE
+# sequencer cannot be opened, as PROBE (porlenk_midiservice) tells; "stop" ends it.
+# Usage: midiserver.sh start NAME PIDFILE PROBE | stop NAME PIDFILE
 set -u
-cmd=$1 name=$2 pidfile=$3
+cmd=$1 name=$2 pidfile=$3 probe=${4:-}
 export JACK_DEFAULT_SERVER=$name JACK_NO_START_SERVER=1
 
 stop() {
@@ -19,7 +19,7 @@ stop() {
 
 case $cmd in
   start)
-    [ -r /dev/snd/seq ] && exit 0
+    [ "$("$probe" 2> /dev/null)" = alsa ] && exit 0
     stop
     jackd -n "$name" --no-realtime -S -p 64 -d dummy -r 48000 -p 64 > "$pidfile.log" 2>&1 &
     echo $! > "$pidfile"

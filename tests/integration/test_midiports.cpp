@@ -223,7 +223,7 @@ private slots:
         QVERIFY(!none->seen);
         QCOMPARE(w->eListout()->row(0), std::string("Output: Long Data F0 7E 7F 11 00 F7 "));
         QCOMPARE(host->midiok, std::vector<bool>{false});
-        QTest::qWait(250);  // the first watcher is gone
+        QTRY_VERIFY(none->gone);
         // A short message that makes no packet list: "packs bad", and nothing goes out.
         MemoryBlock empty;
         auto box = closenextmessage();
