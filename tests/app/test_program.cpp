@@ -342,7 +342,10 @@ private slots:
         QVERIFY(w->Firmware()->isEnabled());
         messagewatch boxes;
         chooseimage(shortimage);
+#pragma GCC diagnostic push  // gcc 12 misreads the inlined vector's delete as freeing a non-heap object
+#pragma GCC diagnostic ignored "-Wfree-nonheap-object"
         QTRY_COMPARE(boxes.texts, (std::vector<QString>{"Incorrect file length!"}));
+#pragma GCC diagnostic pop
         QVERIFY(!midisr::downfw);
         QVERIFY(!w->Krun()->isEnabled());
     }

@@ -73,7 +73,7 @@ private slots:
     }
 
     void firstShowIsCentredAndAMovedWindowKeepsItsPlace() {
-        keybd& k = keybd::instance();
+        keybd& kb = keybd::instance();
         const QPoint moved(250, 150);
         QVERIFY(showModal([&](keybd& k) {
             // No stored position: centred on the screen.
@@ -89,7 +89,7 @@ private slots:
             QCOMPARE(k.geometry().topLeft(), moved);
             QTest::keyClick(k.poz(), Qt::Key_Escape);
         }));
-        QCOMPARE(k.geometry().topLeft(), moved);
+        QCOMPARE(kb.geometry().topLeft(), moved);
     }
 
     void typingAndReturn() {
@@ -195,9 +195,9 @@ private slots:
             if (how == "Escape") QTest::keyClick(k.poz(), Qt::Key_Escape);
         }));
         QVERIFY(ticksInLoop > 3);
-        keybd& k = keybd::instance();
-        QCOMPARE(k.kvalid, valid);
-        QCOMPARE(k.poz()->caption, QString("01:00:03:00"));  // the typed text stays until the next caller
+        keybd& kb = keybd::instance();
+        QCOMPARE(kb.kvalid, valid);
+        QCOMPARE(kb.poz()->caption, QString("01:00:03:00"));  // the typed text stays until the next caller
         // The next show starts on the minutes with kvalid cleared.
         QVERIFY(showModal([&](keybd& k) {
             QCOMPARE(k.cursor, 3);
@@ -207,13 +207,13 @@ private slots:
     }
 
     void userCannotCloseIt() {
-        keybd& k = keybd::instance();
+        keybd& kb = keybd::instance();
         QVERIFY(showModal([&](keybd& k) {
             k.close();
             QVERIFY(k.isVisible());
             QTest::keyClick(k.poz(), Qt::Key_Escape);
         }));
-        QVERIFY(!k.kvalid);
+        QVERIFY(!kb.kvalid);
     }
 
     void timecodeKeyLocate() {
@@ -244,13 +244,13 @@ private slots:
 
     // Last: it replaces the instance.
     void positionKeptInTheSettingsFile() {
-        keybd& k = keybd::instance();
-        k.move(0, 0);
+        keybd& kb = keybd::instance();
+        kb.move(0, 0);
         QVERIFY(showModal([&](keybd& k) {
             k.setGeometry(123, 77, k.width(), k.height());
             QTest::keyClick(k.poz(), Qt::Key_Escape);
         }));
-        QCOMPARE(k.geometry().topLeft(), QPoint(123, 77));
+        QCOMPARE(kb.geometry().topLeft(), QPoint(123, 77));
         emit QCoreApplication::instance()->aboutToQuit({});  // the program ends
         QFile f(dir.filePath("porlenk.ini"));
         QVERIFY(f.open(QIODevice::ReadOnly));

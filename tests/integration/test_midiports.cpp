@@ -25,12 +25,6 @@
 #include "torvomenu.h"
 
 namespace {
-std::string hexline(const std::vector<uint8_t>& b) {
-    static const char d[] = "0123456789ABCDEF";
-    std::string s;
-    for (uint8_t x : b) s += std::string{d[x >> 4], d[x & 15], ' '};
-    return s;
-}
 bool anyrowstarts(monitorlist* l, const std::string& prefix) {
     for (int i = 0; i < l->rowcount(); ++i)
         if (l->row(i).rfind(prefix, 0) == 0) return true;

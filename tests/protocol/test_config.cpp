@@ -163,7 +163,9 @@ TEST_F(Settings, FailedWriteKeepsOldFileAndTableValue) {
     bool enforced = ::access(dir.c_str(), W_OK) != 0;
     config::putconfig("midiin", "newer");
     fs::permissions(dir, fs::perms::owner_all);
-    if (enforced) EXPECT_EQ(readfile(), filewith({"midiin", "old"}));
+    if (enforced) {
+        EXPECT_EQ(readfile(), filewith({"midiin", "old"}));
+    }
     EXPECT_EQ(config::getstring("midiin"), "newer");
 }
 
