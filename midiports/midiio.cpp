@@ -14,11 +14,11 @@
 
 #include "config.h"
 #include "mainlink.h"
+#include "menubar.h"
 #include "midithread.h"
 #include "monitorlist.h"
 #include "qvkey.h"
 #include "qvsr.h"
-#include "torvomenu.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ midiio::midiio() {
     theinstance = this;
     setAttribute(Qt::WA_DeleteOnClose);
     // Layout: the menu bar first, then the window's own settings.
-    torvoMenu::install(this);
+    appmenubar().install(this);
     setWindowTitle(QStringLiteral("Select Midi Input and Output Ports"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowMinimizeButtonHint);
@@ -62,7 +62,7 @@ midiio::midiio() {
     lastsize_ = size();
     show();
     CreateControls();
-    torvoMenu::bindwindow(this, QStringLiteral("HelpManuals"), [this] { return _HelpManuals_Action(); });
+    appmenubar().bindwindow(this, QStringLiteral("HelpManuals"), [this] { return _HelpManuals_Action(); });
     Event_Open();
 }
 

@@ -68,6 +68,7 @@ private slots:
         config::setappfolder(folder.path().toStdString());
         host = std::make_unique<testhost>();
         unit = std::make_unique<simunit::unit>();
+        setmenubar(&torvoMenu::instance());  // as the start-up hands it down
         w = &midiio::instance();
     }
 
