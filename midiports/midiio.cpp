@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QResizeEvent>
 
@@ -32,10 +31,6 @@ const int mtcleft[24] = {29,  50,  71,  93,  114, 136, 157, 179, 200, 222, 243, 
                          286, 307, 329, 350, 372, 393, 415, 436, 458, 479, 501, 522};
 
 }  // namespace
-
-void msgbox(QWidget* parent, const std::string& text) {
-    QMessageBox::information(parent, QString(), QString::fromLatin1(text));
-}
 
 midiio& midiio::instance() {
     if (!theinstance) new midiio();  // the constructor registers the instance first
