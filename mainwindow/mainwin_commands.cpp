@@ -104,5 +104,5 @@ void mainwin::fwstall_Action() {
     KReset_->setEnabled(true);
     msgbox(QStringLiteral("The firmware download stopped: the unit did not acknowledge the last "
                           "packet within %1 seconds.")
-               .arg(fwstallms / 1000));
+               .arg(fwstall_->interval() / 1000.0));
 }
