@@ -7,7 +7,7 @@
 //
 // Use:
 //   setmenubar(&torvoMenu::instance());              // at start-up, before the first window
-//   torvoMenu::bindapp("RefreshRevision", [] { midisr::cmd7e(0x11); return true; });
+//   torvoMenu::bindapp("RefreshRevision", [] { midisr::cmd7e(midisr::rqrevision); return true; });
 //   appmenubar().install(this);                      // in a QMainWindow's constructor
 //   appmenubar().bindwindow(this, "TestGPout", [this] { return _TestGPout_Action(); });
 //   torvoMenu::item(this, "FileQuit");               // that window's QAction, or nullptr

@@ -17,11 +17,11 @@ bool mainwin::_TestGPout_Action() {
 }
 
 bool mainwin::_TestRQGPIO_Action() {
-    midisr::cmd7e(0x14);
+    midisr::cmd7e(midisr::rqgpin);
     return true;
 }
 
 bool mainwin::_TestRqRevision_Action() {
-    midisr::cmd7e(0x11);
+    midisr::cmd7e(midisr::rqrevision);
     return true;
 }
