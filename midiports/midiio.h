@@ -212,6 +212,3 @@ private:
     std::unique_ptr<midithread> midithread1_;
     QSize lastsize_;
 };
-
-// A modal message box with one text (8-bit text shown as Latin-1).
-void msgbox(QWidget* parent, const std::string& text);

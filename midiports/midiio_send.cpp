@@ -4,6 +4,7 @@
 #include "midiio.h"
 #include "midisr.h"
 #include "monitorlist.h"
+#include "msgbox.h"
 #include "qvkey.h"
 #include "qvsr.h"
 
@@ -42,7 +43,7 @@ void midiio::outshort0(MemoryBlock& message) { macoutshort(message); }
 
 void midiio::macoutshort(MemoryBlock& message) {
     midikit::packetlist list;
-    if (!list.filllist({message})) msgbox(this, "packs bad");
+    if (!list.filllist({message})) msgbox(QStringLiteral("packs bad"), this);
     if (moutopen_->lit && macoutport_ && maccurrentdest_) macclient_->Send(*macoutport_, *maccurrentdest_, list);
 }
 
@@ -54,5 +55,5 @@ void midiio::porterror(int kind, int32_t code) {
         text += code == 1 ? ": Output In Use" : ": Output unknown";
     else
         text += code == 4 ? ": Input In Use" : ": Input unknown";
-    msgbox(this, text);
+    msgbox(QString::fromLatin1(text), this);
 }

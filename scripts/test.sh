@@ -6,12 +6,12 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
 jobs=$(nproc)
 
-# Fuzzer: clang with ASan and UBSan, engine only.
-cmake -S . -B build-fuzz -DPORLENK_FUZZ=ON -DPORLENK_GUI=OFF \
+# Warnings are errors here. Fuzzer: clang with ASan and UBSan, engine only.
+cmake -S . -B build-fuzz -DPORLENK_FUZZ=ON -DPORLENK_GUI=OFF -DPORLENK_WERROR=ON \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build build-fuzz -j "$jobs" --target fuzz_parsemidimb3
 
-cmake -S . -B build -DPORLENK_FUZZER="$PWD/build-fuzz/fuzz/fuzz_parsemidimb3" > /dev/null
+cmake -S . -B build -DPORLENK_WERROR=ON -DPORLENK_FUZZER="$PWD/build-fuzz/fuzz/fuzz_parsemidimb3" > /dev/null
 cmake --build build -j "$jobs"
 status=0
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" --timeout 600) ||
