@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(cmake g++ make pkg-config clang libclang-rt-14-dev
       qt6-base-dev libgl-dev fonts-dejavu-core fontconfig
-      jackd2 libjack-jackd2-dev librtmidi-dev
+      jackd2 libjack-jackd2-dev librtmidi-dev libasound2-dev
       libgtest-dev libbenchmark-dev)
 missing=()
 for p in "${pkgs[@]}"; do
