@@ -36,11 +36,12 @@ jack_client_t* openjack(const std::string& clientname) {
 }
 
 // Objects of dead clients: kept reachable and never destroyed.
-void keep(RtMidi* rt) {
+template <class T>
+void keep(T* object) {
     static std::mutex lock;
-    static auto* kept = new std::vector<RtMidi*>;
+    static auto* kept = new std::vector<T*>;
     std::lock_guard<std::mutex> g(lock);
-    kept->push_back(rt);
+    kept->push_back(object);
 }
 
 }  // namespace
@@ -83,8 +84,13 @@ std::shared_ptr<service> service::current(RtMidi::Api api, const std::string& cl
 }
 
 service::~service() {
-    // A client whose server has gone may still be closed; only its ports must not be touched.
-    if (watch_) jack_client_close(watch_);
+    // A dead client is not closed either: the close would reach a new server of the same
+    // name and could end another client there.
+    if (!watch_) return;
+    if (lost())
+        keep(watch_);
+    else
+        jack_client_close(watch_);
 }
 
 void service::release(RtMidiOut* out) const {

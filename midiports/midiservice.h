@@ -23,8 +23,9 @@ void announce(RtMidi::Api api);
 
 // One run of the MIDI service. On JACK a small client of our own watches the server; once the
 // server has gone (it died, or was stopped), every object made on that run belongs to a dead
-// client, which must never be called into again: its port and client would be released on a
-// server that is no longer there. Such objects are kept, unreleased, for the rest of the process.
+// client, which must never be called into again: releasing its port crashes, and closing it
+// can reach a new server of the same name. Such objects, the watch client among them, are
+// kept unreleased for the rest of the process.
 class service {
 public:
     // The run that objects made now belong to: the last one while its server lives, else a new
