@@ -118,6 +118,7 @@ private slots:
         qputenv("JACK_NO_START_SERVER", "1");
         if (midikit::chooseapi() == RtMidi::LINUX_ALSA) QSKIP("the program uses the ALSA sequencer here");
         startserver();
+        if (QTest::currentTestFailed()) return;
         QVERIFY(folder.isValid());
         config::setappfolder(folder.path().toStdString());
         host = std::make_unique<testhost>();
@@ -149,6 +150,7 @@ private slots:
         forgetunit();
 
         startserver();
+        if (QTest::currentTestFailed()) return;
         unit = std::make_unique<simunit::unit>();
         w->krefresk()->click();  // releases the objects of the dead server
         QVERIFY(!w->macclient()->lost());
