@@ -156,6 +156,7 @@ public:
     int32_t errcount = 0;
 
     // Back-end objects (tests read them).
+    const midikit::client* macclient() const { return macclient_.get(); }
     const std::vector<midikit::endpoint>& macrealsources() const { return macrealsources_; }
     const std::vector<midikit::endpoint>& macrealDestinations() const { return macrealDestinations_; }
     const midikit::endpoint* maccurrentsource() const { return maccurrentsource_.get(); }

@@ -5,7 +5,7 @@ set -euo pipefail
 # The test VM's own packages (runtime libraries, fonts) are listed in scripts/alsa-vm/packages.
 pkgs=(cmake g++ make pkg-config
       qt6-base-dev libgl-dev libxcb1-dev fonts-dejavu-core fonts-liberation2 fontconfig
-      jackd2 libjack-jackd2-dev librtmidi-dev)
+      jackd2 libjack-jackd2-dev librtmidi-dev libasound2-dev)
 if [ "${1:-}" = test ]; then
   pkgs+=(clang libclang-rt-14-dev libgtest-dev
          qemu-system-x86 debootstrap busybox-static xz-utils)

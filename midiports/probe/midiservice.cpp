@@ -3,7 +3,7 @@
 // fixture ask it before they start a JACK server of their own.
 #include <cstdio>
 
-#include "midikit.h"
+#include "midiservice.h"
 
 int main() {
     const auto api = midikit::chooseapi();

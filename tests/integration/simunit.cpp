@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "midikit.h"
+#include "midiservice.h"
 
 namespace simunit {
 
@@ -80,7 +81,7 @@ bytes privatedata(const bytes& m) {
 }
 
 unit::unit(options o) : opt_(std::move(o)) {
-    auto api = midikit::chooseapi();
+    auto api = midikit::chooseapi(opt_.clientname);
     if (!api) throw std::runtime_error("simunit: no MIDI service");
     for (size_t b = 0; b < blocks_.size(); ++b)
         for (size_t i = 0; i < 33; ++i) blocks_[b][i] = static_cast<uint8_t>((b * 33 + i * 7 + 1) & 0x7F);

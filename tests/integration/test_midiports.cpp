@@ -16,6 +16,7 @@
 #include "config.h"
 #include "dialogs.h"
 #include "midiio.h"
+#include "midiservice.h"
 #include "midisr.h"
 #include "midithread.h"
 #include "monitorlist.h"
