@@ -1,5 +1,6 @@
 // Send path: every outgoing message leaves through outlong or outshort.
 #include <QCheckBox>
+#include <QScopedValueRollback>
 
 #include "midiio.h"
 #include "midisr.h"
@@ -50,6 +51,11 @@ void midiio::macoutshort(MemoryBlock& message) {
 void midiio::macmidierror(int kind) { porterror(kind, macclient_ ? macclient_->lasterror : 0); }
 
 void midiio::porterror(int kind, int32_t code) {
+    // One port error box at a time: sends that fail while it is open (the revision poll goes on
+    // inside its modal loop) would otherwise stack a new box every second.
+    static bool showing = false;
+    if (showing) return;
+    const QScopedValueRollback<bool> guard(showing, true);
     std::string text = std::to_string(code);
     if (kind == 0)
         text += code == 1 ? ": Output In Use" : ": Output unknown";

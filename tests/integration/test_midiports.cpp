@@ -509,6 +509,17 @@ private slots:
             QVERIFY(box->seen);
             QCOMPARE(box->text, QString(c.text));
         }
+        // A failure while such a box is open opens no second box over it.
+        auto first = closenextmessage();
+        std::shared_ptr<modalwatch> second;
+        QTimer::singleShot(0, [&] {
+            second = closenextmessage(200);  // closes a second box, if one opens
+            w->macmidierror(0);
+        });
+        w->macmidierror(0);
+        QVERIFY(first->seen);
+        QTRY_VERIFY(second && second->gone);
+        QVERIFY(!second->seen);
     }
 
     void secondbackendevents() {
