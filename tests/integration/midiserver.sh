@@ -10,8 +10,10 @@ stop() {
   [ -f "$pidfile" ] || return 0
   pid=$(cat "$pidfile")
   if kill -0 "$pid" 2>/dev/null; then
+    # jackd can take several seconds to stop after a suite; a killed server keeps its name
+    # registered on the machine (JACK keeps eight), so give it time to go cleanly.
     kill "$pid"
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill -9 "$pid" 2>/dev/null
   fi
   rm -f "$pidfile"
