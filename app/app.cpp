@@ -82,7 +82,7 @@ bool App::_FileQuit_Action() {
 }
 
 bool App::_RefreshRevision_Action() {
-    midisr::cmd7e(0x11);
+    midisr::cmd7e(midisr::rqrevision);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "mainwin.h"
 #include "midisr.h"
 #include "placement.h"
+#include "torvomenu.h"
 
 void startup(App& app, const QString& appfolder) {
     config::reset();
@@ -15,6 +16,7 @@ void startup(App& app, const QString& appfolder) {
     static apphost host;
     midisr::sethost(&host);
     FileTypes::_Initialize();
+    setmenubar(&torvoMenu::instance());
     app.bindmenuhandlers();
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&app] { app.Event_Close(); });
     mainwin::instance();

@@ -99,7 +99,8 @@ public:
     mselect* gpio() const { return sel(tables::selector::gpio); }
     mselect* reference() const { return sel(tables::selector::reference); }
     qvkey* showmidi() const { return showmidi_; }
-    // Ends a firmware download that the unit stopped acknowledging.
+    // Ends a firmware download that the unit stopped acknowledging; fwstallms until its
+    // interval is set otherwise.
     QTimer* fwstall() const { return fwstall_; }
 
     // Event handlers of the controls.

@@ -39,15 +39,15 @@ void mainwin::Mode_Action(int index) {
 }
 
 void mainwin::Timer1_Action() {
-    if (frqrev) midisr::cmd7e(0x11);
+    if (frqrev) midisr::cmd7e(midisr::rqrevision);
 }
 
 void mainwin::rs422dir_action1() { Mode2update(); }
 
 void mainwin::Download_Action() {
     Firmware_->setEnabled(true);
-    midisr::cmd7e(0x09);
-    midisr::cmd7e(0x11);
+    midisr::cmd7e(midisr::enterdownload);
+    midisr::cmd7e(midisr::rqrevision);
 }
 
 void mainwin::Firmware_Action() {
@@ -67,14 +67,14 @@ void mainwin::Krun_Action() {
 
 void mainwin::KReset_Action() {
     Download_->setEnabled(true);
-    midisr::cmd7e(0x03);
+    midisr::cmd7e(midisr::resetunit);
 }
 
 void mainwin::gpout_action(uint8_t v) {
     midiio& ports = midiio::instance();
     if (!ports.moutopen()->lit) return;
     MemoryBlock mb(40);
-    mb.setbyte(3, frev2 ? 0x0C : 0x0A);
+    mb.setbyte(3, frev2 ? midisr::wrgpout2 : midisr::wrgpout0);
     mb.setbyte(4, 1);
     mb.setbyte(5, v);
     midisr::midi8bit(mb);
@@ -88,7 +88,7 @@ bool mainwin::showmidi_MouseDown() {
 // Each firmware packet (F0 7E id 04 ...) sent while the download is armed restarts the watch;
 // the end packet, sent after the engine disarmed, stops it.
 void mainwin::fwsent(const MemoryBlock& mb) {
-    if (mb.size() < 4 || mb.byte(0) != 0xF0 || mb.byte(1) != 0x7E || mb.byte(3) != 0x04) return;
+    if (mb.size() < 4 || mb.byte(0) != 0xF0 || mb.byte(1) != 0x7E || mb.byte(3) != midisr::fwpacket) return;
     if (midisr::downfw)
         fwstall_->start();
     else
@@ -104,5 +104,5 @@ void mainwin::fwstall_Action() {
     KReset_->setEnabled(true);
     msgbox(QStringLiteral("The firmware download stopped: the unit did not acknowledge the last "
                           "packet within %1 seconds.")
-               .arg(fwstallms / 1000));
+               .arg(fwstall_->interval() / 1000.0));
 }

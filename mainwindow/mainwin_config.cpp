@@ -11,11 +11,11 @@
 
 void mainwin::rqallconfig() {
     const uint8_t midicode = static_cast<uint8_t>(midisr::rqmconfig & 0xFF);
-    midisr::rqconfig(0x15, 0);
-    midisr::rqconfig(0x15, 8);
-    midisr::rqconfig(0x16, 0);
-    midisr::rqconfig(0x16, 8);
-    midisr::rqconfig(0x16, 16);
+    midisr::rqconfig(midisr::rqunitconfig, 0);
+    midisr::rqconfig(midisr::rqunitconfig, 8);
+    midisr::rqconfig(midisr::rqifconfig, 0);
+    midisr::rqconfig(midisr::rqifconfig, 8);
+    midisr::rqconfig(midisr::rqifconfig, 16);
     midisr::rqconfig(midicode, 0);
     midisr::rqconfig(midicode, 8);
 }

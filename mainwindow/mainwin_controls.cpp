@@ -12,10 +12,10 @@
 #include "keyfont.h"
 #include "led8h.h"
 #include "mainwin.h"
+#include "menubar.h"
 #include "mselect.h"
 #include "qvkey.h"
 #include "tckey.h"
-#include "torvomenu.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ mselect* mainwin::newselector(tables::selector s, QWidget* parent, int left, int
 }
 
 void mainwin::Layout() {
-    torvoMenu::install(this);
+    appmenubar().install(this);
     setWindowTitle(QStringLiteral("Porlenk"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);

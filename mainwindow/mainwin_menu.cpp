@@ -1,13 +1,13 @@
 // The main window's own menu handlers: the Test items, answered while it is frontmost.
 #include "led8h.h"
 #include "mainwin.h"
+#include "menubar.h"
 #include "midisr.h"
-#include "torvomenu.h"
 
 void mainwin::AddMenuHandlers() {
-    torvoMenu::bindwindow(this, QStringLiteral("TestGPout"), [this] { return _TestGPout_Action(); });
-    torvoMenu::bindwindow(this, QStringLiteral("TestRQGPIO"), [this] { return _TestRQGPIO_Action(); });
-    torvoMenu::bindwindow(this, QStringLiteral("TestRqRevision"),
+    appmenubar().bindwindow(this, QStringLiteral("TestGPout"), [this] { return _TestGPout_Action(); });
+    appmenubar().bindwindow(this, QStringLiteral("TestRQGPIO"), [this] { return _TestRQGPIO_Action(); });
+    appmenubar().bindwindow(this, QStringLiteral("TestRqRevision"),
                           [this] { return _TestRqRevision_Action(); });
 }
 
@@ -17,11 +17,11 @@ bool mainwin::_TestGPout_Action() {
 }
 
 bool mainwin::_TestRQGPIO_Action() {
-    midisr::cmd7e(0x14);
+    midisr::cmd7e(midisr::rqgpin);
     return true;
 }
 
 bool mainwin::_TestRqRevision_Action() {
-    midisr::cmd7e(0x11);
+    midisr::cmd7e(midisr::rqrevision);
     return true;
 }

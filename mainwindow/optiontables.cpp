@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <stdexcept>
 
+#include "codes.h"
+
 namespace tables {
 
 namespace {
@@ -79,28 +81,28 @@ generationtable makegen0() {
     using S = selector;
     return generationtable{
         false,
-        28,
+        midisr::rqmidiconfig0,
         {
-            entry(S::reference, {"Video", "Crystal", "LTC", "USB Midi"}, 0, 5, 0),
+            entry(S::reference, {"Video", "Crystal", "LTC", "USB Midi"}, 0, midisr::wrunitconfig, 0),
             hidden(S::gpio),
-            entry(S::statkod, statkodrows, 0, 5, 8),
-            entry(S::vidrate1, vidraterows, -1, 5, 7),
-            entry(S::tcgstd, tcgstdrows, 0, 5, 2),
-            entry(S::tcsource, {"Virtual Mcn", "RS-422", "USB Midi", "LTC Reader"}, 0, 5, 1),
-            entry(S::mmididrv, mmididrvrows, 0, 5, 6),
-            entry(S::connector, connectorrows, 0, 5, 4),
-            entry(S::devid, devidrows, 0, 5, 3),
-            entry(S::ireccmd, {"Virtual Mcn", "RS-422", "USB Midi"}, 0, 6, 20, visibility::show),
-            entry(S::ireclen, ireclenrows, 0, 6, 5),
-            entry(S::stopcmd, stopcmdrows, 0, 6, 3),
-            entry(S::rs422dir, rs422dirrows, -1, 6, 10),
-            entry(S::midiid, midiidrows(), 0, 12, 6),
-            entry(S::onpoz, {"Off", "Full Repeat", "Full Change", "MMC Locate"}, 0, 12, 2),
-            entry(S::miditc, miditcrows, 0, 12, 1),
-            entry(S::tallyrq, tallyrqrows, 0, 12, 3),
-            entry(S::rxlocate, rxlocaterows, 0, 12, 4),
-            entry(S::mreccmd, {"Virtual Mcn", "RS422", "USB Midi"}, 0, 12, 5, visibility::show),
-            entry(S::mprotocol, mprotocolrows, 0, 12, 7),
+            entry(S::statkod, statkodrows, 0, midisr::wrunitconfig, 8),
+            entry(S::vidrate1, vidraterows, -1, midisr::wrunitconfig, 7),
+            entry(S::tcgstd, tcgstdrows, 0, midisr::wrunitconfig, 2),
+            entry(S::tcsource, {"Virtual Mcn", "RS-422", "USB Midi", "LTC Reader"}, 0, midisr::wrunitconfig, 1),
+            entry(S::mmididrv, mmididrvrows, 0, midisr::wrunitconfig, 6),
+            entry(S::connector, connectorrows, 0, midisr::wrunitconfig, 4),
+            entry(S::devid, devidrows, 0, midisr::wrunitconfig, 3),
+            entry(S::ireccmd, {"Virtual Mcn", "RS-422", "USB Midi"}, 0, midisr::wrifconfig, 20, visibility::show),
+            entry(S::ireclen, ireclenrows, 0, midisr::wrifconfig, 5),
+            entry(S::stopcmd, stopcmdrows, 0, midisr::wrifconfig, 3),
+            entry(S::rs422dir, rs422dirrows, -1, midisr::wrifconfig, 10),
+            entry(S::midiid, midiidrows(), 0, midisr::wrmidiconfig0, 6),
+            entry(S::onpoz, {"Off", "Full Repeat", "Full Change", "MMC Locate"}, 0, midisr::wrmidiconfig0, 2),
+            entry(S::miditc, miditcrows, 0, midisr::wrmidiconfig0, 1),
+            entry(S::tallyrq, tallyrqrows, 0, midisr::wrmidiconfig0, 3),
+            entry(S::rxlocate, rxlocaterows, 0, midisr::wrmidiconfig0, 4),
+            entry(S::mreccmd, {"Virtual Mcn", "RS422", "USB Midi"}, 0, midisr::wrmidiconfig0, 5, visibility::show),
+            entry(S::mprotocol, mprotocolrows, 0, midisr::wrmidiconfig0, 7),
         },
     };
 }
@@ -109,29 +111,29 @@ generationtable makegen2() {
     using S = selector;
     return generationtable{
         true,
-        32,
+        midisr::rqmidiconfig2,
         {
-            entry(S::reference, {"Crystal", "Video", "LTC", "USB Midi"}, 0, 5, 0),
-            entry(S::gpio, {"1-8 Out", "4-8 Out"}, 0, 5, 15, visibility::show),
-            entry(S::statkod, statkodrows, 0, 5, 12),
-            entry(S::vidrate1, vidraterows, -1, 5, 11),
-            entry(S::tcgstd, tcgstdrows, 0, 5, 7),
+            entry(S::reference, {"Crystal", "Video", "LTC", "USB Midi"}, 0, midisr::wrunitconfig, 0),
+            entry(S::gpio, {"1-8 Out", "4-8 Out"}, 0, midisr::wrunitconfig, 15, visibility::show),
+            entry(S::statkod, statkodrows, 0, midisr::wrunitconfig, 12),
+            entry(S::vidrate1, vidraterows, -1, midisr::wrunitconfig, 11),
+            entry(S::tcgstd, tcgstdrows, 0, midisr::wrunitconfig, 7),
             entry(S::tcsource,
-                  {"USB Midi", "RS-422", "LTC Reader", "Virtual Mcn", "LTC Reader"}, 2, 5, 6),
-            entry(S::mmididrv, mmididrvrows, 0, 5, 10),
-            entry(S::connector, connectorrows, 0, 5, 14),
-            entry(S::devid, devidrows, 0, 5, 13),
-            entry(S::rs422dir, rs422dirrows, -1, 6, 10),
+                  {"USB Midi", "RS-422", "LTC Reader", "Virtual Mcn", "LTC Reader"}, 2, midisr::wrunitconfig, 6),
+            entry(S::mmididrv, mmididrvrows, 0, midisr::wrunitconfig, 10),
+            entry(S::connector, connectorrows, 0, midisr::wrunitconfig, 14),
+            entry(S::devid, devidrows, 0, midisr::wrunitconfig, 13),
+            entry(S::rs422dir, rs422dirrows, -1, midisr::wrifconfig, 10),
             hidden(S::ireccmd),
-            entry(S::ireclen, ireclenrows, 0, 6, 5),
-            entry(S::stopcmd, stopcmdrows, 0, 6, 3),
-            entry(S::midiid, midiidrows(), 0, 13, 6),
-            entry(S::onpoz, {"Off", "Full+Locate", "Full Change", "MMC Locate"}, 0, 13, 2),
-            entry(S::miditc, miditcrows, 0, 13, 1),
-            entry(S::tallyrq, tallyrqrows, 0, 13, 3),
-            entry(S::rxlocate, rxlocaterows, 0, 13, 4),
+            entry(S::ireclen, ireclenrows, 0, midisr::wrifconfig, 5),
+            entry(S::stopcmd, stopcmdrows, 0, midisr::wrifconfig, 3),
+            entry(S::midiid, midiidrows(), 0, midisr::wrmidiconfig2, 6),
+            entry(S::onpoz, {"Off", "Full+Locate", "Full Change", "MMC Locate"}, 0, midisr::wrmidiconfig2, 2),
+            entry(S::miditc, miditcrows, 0, midisr::wrmidiconfig2, 1),
+            entry(S::tallyrq, tallyrqrows, 0, midisr::wrmidiconfig2, 3),
+            entry(S::rxlocate, rxlocaterows, 0, midisr::wrmidiconfig2, 4),
             hidden(S::mreccmd),
-            entry(S::mprotocol, mprotocolrows, 0, 13, 7),
+            entry(S::mprotocol, mprotocolrows, 0, midisr::wrmidiconfig2, 7),
         },
     };
 }

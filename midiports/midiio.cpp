@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QResizeEvent>
 
@@ -17,11 +16,11 @@
 #include "config.h"
 #include "keyfont.h"
 #include "mainlink.h"
+#include "menubar.h"
 #include "midithread.h"
 #include "monitorlist.h"
 #include "qvkey.h"
 #include "qvsr.h"
-#include "torvomenu.h"
 
 namespace {
 
@@ -35,10 +34,6 @@ const int mtcleft[24] = {29,  50,  71,  93,  114, 136, 157, 179, 200, 222, 243, 
                          286, 307, 329, 350, 372, 393, 415, 436, 458, 479, 501, 522};
 
 }  // namespace
-
-void msgbox(QWidget* parent, const std::string& text) {
-    QMessageBox::information(parent, QString(), QString::fromLatin1(text));
-}
 
 midiio& midiio::instance() {
     if (!theinstance) new midiio();  // the constructor registers the instance first
@@ -54,7 +49,7 @@ midiio::midiio() {
     theinstance = this;
     setAttribute(Qt::WA_DeleteOnClose);
     // Layout: the menu bar first, then the window's own settings.
-    torvoMenu::install(this);
+    appmenubar().install(this);
     setWindowTitle(QStringLiteral("Select Midi Input and Output Ports"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowMinimizeButtonHint);
@@ -65,7 +60,7 @@ midiio::midiio() {
     lastsize_ = size();
     show();
     CreateControls();
-    torvoMenu::bindwindow(this, QStringLiteral("HelpManuals"), [this] { return _HelpManuals_Action(); });
+    appmenubar().bindwindow(this, QStringLiteral("HelpManuals"), [this] { return _HelpManuals_Action(); });
     Event_Open();
 }
 

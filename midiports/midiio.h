@@ -156,6 +156,7 @@ public:
     int32_t errcount = 0;
 
     // Back-end objects (tests read them).
+    const midikit::client* macclient() const { return macclient_.get(); }
     const std::vector<midikit::endpoint>& macrealsources() const { return macrealsources_; }
     const std::vector<midikit::endpoint>& macrealDestinations() const { return macrealDestinations_; }
     const midikit::endpoint* maccurrentsource() const { return maccurrentsource_.get(); }
@@ -212,6 +213,3 @@ private:
     std::unique_ptr<midithread> midithread1_;
     QSize lastsize_;
 };
-
-// A modal message box with one text (8-bit text shown as Latin-1).
-void msgbox(QWidget* parent, const std::string& text);

@@ -14,6 +14,7 @@
 #include "mainlink.h"
 #include "midiio.h"
 #include "monitorlist.h"
+#include "msgbox.h"
 #include "qvsr.h"
 #include "winkit.h"
 
@@ -81,8 +82,9 @@ void midiio::kclear_Action() {
 }
 
 void midiio::kinfo_Action() {
-    msgbox(this, std::to_string(winkit::lister::DataLost()) + " data blocks lost and " +
-                     std::to_string(winkit::lister::EventsLost()) + " events lost.");
+    msgbox(QString::fromLatin1(std::to_string(winkit::lister::DataLost()) + " data blocks lost and " +
+                               std::to_string(winkit::lister::EventsLost()) + " events lost."),
+           this);
 }
 
 void midiio::PushButton1_Action() {
@@ -95,7 +97,7 @@ void midiio::PushButton1_Action() {
         for (int i = 0; i < eListout_->rowcount(); ++i) f << eListout_->row(i) << '\n';
         f.close();
     }
-    if (!f) msgbox(this, "Couldn't write " + path + ": " + std::strerror(errno));
+    if (!f) msgbox(QString::fromLatin1("Couldn't write " + path + ": " + std::strerror(errno)), this);
 }
 
 void midiio::mtccapture_Action() {
@@ -112,7 +114,9 @@ void midiio::sendmidi_Action() {
         const std::string token = qvsr::splitspace2(rest);
         uint8_t b = 0;
         if (!hexbyte(token, b)) {
-            msgbox(this, "\"" + token + "\" is not a hexadecimal byte (00 to ff); nothing was sent.");
+            msgbox(QString::fromLatin1("\"" + token +
+                                       "\" is not a hexadecimal byte (00 to ff); nothing was sent."),
+                   this);
             return;
         }
         message.setsize(message.size() + 1);

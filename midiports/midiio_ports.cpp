@@ -6,6 +6,7 @@
 #include "midiio.h"
 #include "midisr.h"
 #include "monitorlist.h"
+#include "msgbox.h"
 #include "qvkey.h"
 
 namespace {
@@ -25,7 +26,7 @@ void midiio::macrefreshmidi() {
     macclient_ = std::make_unique<midikit::client>();
     macclient_->Init(clientname);
     if (macclient_->handle() == 0) {
-        msgbox(this, "Couldn't create a MIDI Client...");
+        msgbox(QStringLiteral("Couldn't create a MIDI Client..."), this);
         // Queued, so that it also ends a program whose event loop has not started yet.
         QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
                                   Qt::QueuedConnection);
@@ -34,12 +35,12 @@ void midiio::macrefreshmidi() {
     macoutport_ = std::make_unique<midikit::outputport>();
     macclient_->CreateOutputPort("outport", *macoutport_);
     if (macclient_->lasterror != 0)
-        msgbox(this, "MidiClient MBS Init failed: " + std::to_string(macclient_->lasterror));
+        msgbox(QStringLiteral("MidiClient MBS Init failed: ") + QString::number(macclient_->lasterror), this);
     macsetupdestinations();
     macinport_ = std::make_unique<mymacmidiport>();
     macclient_->CreateInputPort("inport", *macinport_);
     if (macclient_->lasterror != 0)
-        msgbox(this, "MidiClient MBS Init failed: " + std::to_string(macclient_->lasterror));
+        msgbox(QStringLiteral("MidiClient MBS Init failed: ") + QString::number(macclient_->lasterror), this);
     macsetupsources();
     // A direction that is open stays open on the new ports.
     if (minopen_->lit && maccurrentsource_) macinport_->ConnectSource(*maccurrentsource_);
@@ -104,7 +105,7 @@ void midiio::macminopen() {
         maccurrentsource_.reset();
         minopen_->setlit(false);
     } else if (midiin_->currentIndex() < 0) {
-        msgbox(this, "Please select an input device.");
+        msgbox(QStringLiteral("Please select an input device."), this);
     } else {
         minopen_->setlit(macopenmidiin());
     }
@@ -116,7 +117,7 @@ void midiio::macmoutopen() {
         moutopen_->setlit(false);
         maccurrentdest_.reset();
     } else if (MidiOut_->currentIndex() < 0) {
-        msgbox(this, "Please select an output device.");
+        msgbox(QStringLiteral("Please select an output device."), this);
     } else {
         moutopen_->setlit(macopenmidiout(MidiOut_->currentIndex()));
     }

@@ -1,9 +1,11 @@
 // Send path: every outgoing message leaves through outlong or outshort.
 #include <QCheckBox>
+#include <QScopedValueRollback>
 
 #include "midiio.h"
 #include "midisr.h"
 #include "monitorlist.h"
+#include "msgbox.h"
 #include "qvkey.h"
 #include "qvsr.h"
 
@@ -42,17 +44,22 @@ void midiio::outshort0(MemoryBlock& message) { macoutshort(message); }
 
 void midiio::macoutshort(MemoryBlock& message) {
     midikit::packetlist list;
-    if (!list.filllist({message})) msgbox(this, "packs bad");
+    if (!list.filllist({message})) msgbox(QStringLiteral("packs bad"), this);
     if (moutopen_->lit && macoutport_ && maccurrentdest_) macclient_->Send(*macoutport_, *maccurrentdest_, list);
 }
 
 void midiio::macmidierror(int kind) { porterror(kind, macclient_ ? macclient_->lasterror : 0); }
 
 void midiio::porterror(int kind, int32_t code) {
+    // One port error box at a time: sends that fail while it is open (the revision poll goes on
+    // inside its modal loop) would otherwise stack a new box every second.
+    static bool showing = false;
+    if (showing) return;
+    const QScopedValueRollback<bool> guard(showing, true);
     std::string text = std::to_string(code);
     if (kind == 0)
         text += code == 1 ? ": Output In Use" : ": Output unknown";
     else
         text += code == 4 ? ": Input In Use" : ": Input unknown";
-    msgbox(this, text);
+    msgbox(QString::fromLatin1(text), this);
 }

@@ -7,6 +7,7 @@
 #include "midiio.h"
 #include "midisr.h"
 #include "monitorlist.h"
+#include "msgbox.h"
 #include "qvkey.h"
 
 namespace {
@@ -82,7 +83,7 @@ void midiio::winminopen() {
         if (wininput_) wininput_->Close();
         minopen_->setlit(false);
     } else if (midiin_->currentIndex() == 0) {
-        msgbox(this, "Please select an input device.");
+        msgbox(QStringLiteral("Please select an input device."), this);
     } else {
         winopenmidiin(midiin_->currentText().toLatin1().toStdString());
     }
@@ -93,7 +94,7 @@ void midiio::winmoutopen() {
         if (winOutput_) winOutput_->Close();
         moutopen_->setlit(false);
     } else if (MidiOut_->currentIndex() == 0) {
-        msgbox(this, "Please select an output device.");
+        msgbox(QStringLiteral("Please select an output device."), this);
     } else {
         winopenmidiout(MidiOut_->currentText().toLatin1().toStdString());
     }
@@ -157,7 +158,7 @@ void midiio::winoutshort(MemoryBlock& block) {
     auto at = [&block](int i) { return i < block.size() ? block.byte(i) : 0; };
     winOutput_->SendMessage(at(0), at(1), at(2));
     if (winOutput_->Lasterror != 0) {
-        msgbox(this, std::to_string(winOutput_->Lasterror));
+        msgbox(QString::number(winOutput_->Lasterror), this);
         winOutput_->Close();
         if (wininput_) wininput_->Close();
     }

@@ -1,12 +1,12 @@
 #include "midikit.h"
 
-#include <jack/jack.h>
-
 #include <QMetaObject>
 #include <chrono>
 #include <cstring>
 #include <regex>
-#include <thread>
+
+#include "midiservice.h"
+#include "packetqueue.h"
 
 namespace midikit {
 
@@ -19,36 +19,11 @@ void recorderror(RtMidiError::Type type, const std::string&, void* code) {
     *static_cast<int*>(code) = -(static_cast<int>(type) + 1);
 }
 
-bool alsaopens() {
-    try {
-        RtMidiIn probe(RtMidi::LINUX_ALSA, "probe");
-        return true;
-    } catch (const RtMidiError&) {
-        return false;
-    }
-}
-
-bool jackruns() {
-    jack_status_t status;
-    jack_client_t* c = jack_client_open("probe", JackNoStartServer, &status);
-    if (!c) return false;
-    jack_client_close(c);
-    return true;
-}
+// A drain hands over what arrived, but yields to the event loop after this long, so that a
+// flood that never pauses still lets the windows paint.
+constexpr auto drainbudget = std::chrono::milliseconds(20);
 
 }  // namespace
-
-void releaseout(RtMidiOut* out) {
-    if (out->isPortOpen()) out->closePort();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    delete out;
-}
-
-std::optional<RtMidi::Api> chooseapi() {
-    if (alsaopens()) return RtMidi::LINUX_ALSA;
-    if (jackruns()) return RtMidi::UNIX_JACK;
-    return std::nullopt;
-}
 
 void splitportname(const std::string& full, std::string& model, std::string& name) {
     static const std::regex alsaaddress(" [0-9]+:[0-9]+$");
@@ -88,11 +63,15 @@ bool packetlist::filllist(const std::vector<MemoryBlock>& packets) {
 
 outputport::~outputport() = default;
 
+bool outputport::usable() {
+    if (out_ && !service_->lost()) return true;
+    routed_.clear();
+    lasterror = -1;
+    return false;
+}
+
 bool outputport::route(const endpoint& dest) {
-    if (!out_) {
-        lasterror = -1;
-        return false;
-    }
+    if (!usable()) return false;
     if (routed_ == dest.portname && out_->isPortOpen()) return true;
     if (out_->isPortOpen()) out_->closePort();
     routed_.clear();
@@ -121,42 +100,69 @@ bool outputport::send(const MemoryBlock& bytes, const endpoint& dest) {
 
 // ---- input port -----------------------------------------------------------------------
 
-inputport::inputport() : receiver_(std::make_unique<QObject>()) {}
+inputport::inputport()
+    : queue_(std::make_unique<packetqueue>()), receiver_(std::make_unique<QObject>()),
+      alive_(std::make_shared<int>()) {}
 
 inputport::~inputport() {
-    if (in_) {
+    // The service's thread must be done with this port before its queue goes.
+    if (in_ && !service_->lost()) {
         if (in_->isPortOpen()) in_->closePort();
         in_->cancelCallback();
-        in_.reset();  // the service's thread is done with us once the client is closed
     }
 }
 
-void inputport::callback(double, std::vector<unsigned char>* bytes, void* self) {
-    static_cast<inputport*>(self)->deliver(std::vector<uint8_t>(bytes->begin(), bytes->end()));
+bool inputport::usable() {
+    if (in_ && !service_->lost()) return true;
+    isconnected_ = false;
+    lasterror = -1;
+    return false;
 }
 
-void inputport::deliver(std::vector<uint8_t> bytes) {
-    // On the MIDI service's thread: copy and queue for the event thread, nothing else.
-    QMetaObject::invokeMethod(
-        receiver_.get(),
-        [this, b = std::move(bytes)]() {
-            if (!isconnected_) return;  // arrived after DisconnectSource
+void inputport::callback(double, std::vector<unsigned char>* bytes, void* self) {
+    // On the MIDI service's thread: one copy into the queue; the first packet of a burst
+    // wakes the event thread.
+    auto* port = static_cast<inputport*>(self);
+    if (port->queue_->push(bytes->data(), bytes->size())) port->wake();
+}
+
+void inputport::wake() {
+    QMetaObject::invokeMethod(receiver_.get(), [this] { drain(); }, Qt::QueuedConnection);
+}
+
+void inputport::drain() {
+    queue_->startdrain();
+    const std::weak_ptr<int> alive = alive_;
+    const auto until = std::chrono::steady_clock::now() + drainbudget;
+    MemoryBlock packet;
+    for (unsigned n = 1; queue_->pop(packet); ++n) {
+        if (isconnected_) {  // else it arrived after DisconnectSource
             packetlist list;
-            list.filllist({MemoryBlock(b.data(), static_cast<int>(b.size()))});
-            const endpoint source = connected_;
-            Event_Read(source, list);
-        },
-        Qt::QueuedConnection);
+            list.packets_.push_back(std::move(packet));
+            // One packet per delivery: a nested event loop inside Event_Read drains the packets
+            // after it, so the order holds.
+            Event_Read(connected_, list);
+            if (alive.expired()) return;  // the port went inside Event_Read
+        }
+        if (n % 32 == 0 && std::chrono::steady_clock::now() > until) {
+            if (queue_->claimwakeup()) wake();
+            return;
+        }
+    }
+}
+
+void inputport::discard() {
+    MemoryBlock packet;
+    while (queue_->pop(packet)) {
+    }
 }
 
 void inputport::ConnectSource(const endpoint& source) {
     lasterror = 0;
-    if (!in_) {
-        lasterror = -1;
-        return;
-    }
+    if (!usable()) return;
     if (in_->isPortOpen()) in_->closePort();
     isconnected_ = false;
+    discard();
     const unsigned n = in_->getPortCount();
     for (unsigned i = 0; i < n; ++i) {
         if (in_->getPortName(i) != source.portname) continue;
@@ -172,9 +178,10 @@ void inputport::ConnectSource(const endpoint& source) {
 }
 
 void inputport::DisconnectSource(const endpoint& source) {
-    if (!in_ || !isconnected_ || connected_.portname != source.portname) return;
+    if (!isconnected_ || connected_.portname != source.portname || !usable()) return;
     in_->closePort();
     isconnected_ = false;
+    discard();
 }
 
 // ---- client ---------------------------------------------------------------------------
@@ -182,37 +189,52 @@ void inputport::DisconnectSource(const endpoint& source) {
 void client::Init(const std::string& name) {
     name_ = name;
     handle_ = 0;
-    api_ = chooseapi();
-    if (!api_) return;
+    const auto api = chooseapi(name);
+    if (!api) return;
+    RtMidiOut* out = nullptr;
+    RtMidiIn* in = nullptr;
     try {
-        out_ = std::shared_ptr<RtMidiOut>(new RtMidiOut(*api_, name), releaseout);
-        in_ = std::make_shared<RtMidiIn>(*api_, name, 1000);
+        out = new RtMidiOut(*api, name);
+        in = new RtMidiIn(*api, name, 1000);
+        in->ignoreTypes(false, false, false);
     } catch (const RtMidiError&) {
+    }
+    // The service is watched from after the objects are made, so that on JACK they carry the
+    // client's own name and the watch a numbered one.
+    service_ = service::current(*api, name);
+    const std::shared_ptr<service> s = service_;
+    out_ = std::shared_ptr<RtMidiOut>(out, [s](RtMidiOut* o) { s->release(o); });
+    in_ = std::shared_ptr<RtMidiIn>(in, [s](RtMidiIn* i) { s->release(i); });
+    if (!out || !in || s->lost()) {
         out_.reset();
         in_.reset();
         return;
     }
-    in_->ignoreTypes(false, false, false);
+    announce(*api);
     handle_ = 1;
 }
 
+bool client::lost() const { return service_ && service_->lost(); }
+
 void client::CreateOutputPort(const std::string&, outputport& port) {
     lasterror = 0;
-    if (!out_) {
+    if (!out_ || lost()) {
         lasterror = -1;
         return;
     }
     port.out_ = out_;
+    port.service_ = service_;
     out_->setErrorCallback(recorderror, &port.lasterror);
 }
 
 void client::CreateInputPort(const std::string&, inputport& port) {
     lasterror = 0;
-    if (!in_) {
+    if (!in_ || lost()) {
         lasterror = -1;
         return;
     }
     port.in_ = in_;
+    port.service_ = service_;
     in_->setErrorCallback(recorderror, &port.lasterror);
     in_->setCallback(&inputport::callback, &port);
 }
@@ -229,7 +251,7 @@ bool client::ownport(const std::string& portname) const {
 
 std::vector<std::string> client::otherports(RtMidi* rt) const {
     std::vector<std::string> names;
-    if (!rt) return names;
+    if (!rt || lost()) return names;
     const unsigned n = rt->getPortCount();
     for (unsigned i = 0; i < n; ++i) {
         std::string p = rt->getPortName(i);

@@ -3,9 +3,10 @@
 // destination endpoints with string properties, packet lists and system-exclusive send
 // requests. The ALSA sequencer is used when it opens, a running JACK server otherwise.
 // Input arrives on the MIDI service's thread and is handed to the Qt event thread unchanged
-// and in order; Event_Read then runs there.
+// and in order, a burst at a time; Event_Read then runs there, once per packet.
+// When the service goes away (a JACK server that dies), the kit's objects stop calling into it:
+// their operations fail until a new client is made on the service that is there then.
 #include <QObject>
-#include <RtMidi.h>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,15 +16,14 @@
 
 #include "memoryblock.h"
 
+class RtMidiIn;
+class RtMidiOut;
+class RtMidi;
+
 namespace midikit {
 
-// The MIDI service to use: ALSA when its sequencer opens, else JACK when a server runs;
-// nullopt when neither gives a client. Tests and the simulated unit choose the same way.
-std::optional<RtMidi::Api> chooseapi();
-
-// Deletes an output object safely: on JACK it frees its buffer before its client closes, so
-// the port is closed and the process thread given a moment before the object goes.
-void releaseout(RtMidiOut* out);
+class packetqueue;
+class service;
 
 // Splits a port name as RtMidi reports it into model (client) and name (port):
 // JACK "client:port", ALSA "client:port 128:0".
@@ -51,6 +51,7 @@ public:
     bool filllist(const std::vector<MemoryBlock>& packets);
 
 private:
+    friend class inputport;
     std::vector<MemoryBlock> packets_;
 };
 
@@ -68,7 +69,9 @@ public:
 
 private:
     friend class client;
+    bool usable();  // false, with lasterror set, when there is no object or its service has gone
     std::shared_ptr<RtMidiOut> out_;
+    std::shared_ptr<service> service_;
     std::string routed_;
 };
 
@@ -85,9 +88,15 @@ public:
 private:
     friend class client;
     static void callback(double stamp, std::vector<unsigned char>* bytes, void* self);
-    void deliver(std::vector<uint8_t> bytes);
+    void wake();
+    void drain();
+    void discard();  // drops what has arrived and not been read yet
+    bool usable();
     std::shared_ptr<RtMidiIn> in_;
-    std::unique_ptr<QObject> receiver_;  // lives on the event thread; queued deliveries die with it
+    std::shared_ptr<service> service_;
+    std::unique_ptr<packetqueue> queue_;
+    std::unique_ptr<QObject> receiver_;  // lives on the event thread; queued drains die with it
+    std::shared_ptr<int> alive_;         // expires when the port goes, even inside Event_Read
     endpoint connected_;
     bool isconnected_ = false;
 };
@@ -99,6 +108,8 @@ public:
     int handle() const { return handle_; }
     int lasterror = 0;
     const std::string& name() const { return name_; }
+    // True once the MIDI service this client was made on has gone.
+    bool lost() const;
 
     void CreateOutputPort(const std::string& name, outputport& port);
     void CreateInputPort(const std::string& name, inputport& port);
@@ -114,7 +125,7 @@ public:
     void Send(outputport& port, const endpoint& dest, packetlist& packets);
 
 private:
-    std::optional<RtMidi::Api> api_;
+    std::shared_ptr<service> service_;
     std::string name_;
     int handle_ = 0;
     bool ownport(const std::string& portname) const;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "midikit.h"
+#include "midiservice.h"
 
 namespace winkit {
 
@@ -25,24 +25,6 @@ std::vector<std::string> names(RtMidi::Api api) {
     } catch (const RtMidiError&) {
     }
     return list;
-}
-
-// Creates a device's RtMidi object on the program's MIDI API; false, with nodevice in
-// lasterror, when no API opens.
-template <class Make>
-bool create(int32_t& lasterror, Make make) {
-    auto api = midikit::chooseapi();
-    if (!api) {
-        lasterror = nodevice;
-        return false;
-    }
-    try {
-        make(*api);
-    } catch (const RtMidiError&) {
-        lasterror = nodevice;
-        return false;
-    }
-    return true;
 }
 
 // Length of a short message by its status byte.
@@ -75,6 +57,30 @@ int32_t lister::DataLost() { return datalost; }
 int32_t lister::EventsLost() { return eventslost; }
 
 device::device() { devices().push_back(this); }
+
+template <class Rt, class... Args>
+bool device::create(std::shared_ptr<Rt>& object, const std::string& clientname, Args... args) {
+    object.reset();
+    auto api = midikit::chooseapi(clientname);
+    if (!api) {
+        Lasterror = nodevice;
+        return false;
+    }
+    Rt* rt = nullptr;
+    try {
+        rt = new Rt(*api, clientname, args...);
+    } catch (const RtMidiError&) {
+        Lasterror = nodevice;
+        return false;
+    }
+    service_ = midikit::service::current(*api, clientname);
+    const std::shared_ptr<midikit::service> s = service_;
+    object = std::shared_ptr<Rt>(rt, [s](Rt* o) { s->release(o); });
+    return true;
+}
+
+bool device::live(const void* object) const { return object && service_ && !service_->lost(); }
+
 device::~device() {
     auto& d = devices();
     d.erase(std::remove(d.begin(), d.end(), this), d.end());
@@ -83,21 +89,22 @@ device::~device() {
 // ---- input ----------------------------------------------------------------------------
 
 inputdevice::~inputdevice() {
-    if (in_) {
-        if (in_->isPortOpen()) in_->closePort();
-        in_->cancelCallback();
-    }
+    if (live(in_.get())) in_->cancelCallback();
 }
 
 void inputdevice::Open(int deviceid, int buffersize) {
     Lasterror = noerror;
-    if (!create(Lasterror, [this](RtMidi::Api api) { in_ = std::make_unique<RtMidiIn>(api, "midiin", 1000); }))
-        return;
+    if (!create(in_, "midiin", 1000u)) return;
     if (deviceid < 0 || static_cast<unsigned>(deviceid) >= in_->getPortCount()) {
         Lasterror = badid;
         return;
     }
-    in_->setErrorCallback(errorcallback, this);
+    in_->setErrorCallback(
+        [](RtMidiError::Type type, const std::string&, void* self) {
+            if (type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING)
+                static_cast<inputdevice*>(self)->onerror(static_cast<int>(type));
+        },
+        this);
     in_->ignoreTypes(false, false, false);
     in_->setCallback(callback, this);
     in_->openPort(static_cast<unsigned>(deviceid), "midiin");
@@ -111,7 +118,7 @@ void inputdevice::Open(int deviceid, int buffersize) {
 }
 
 void inputdevice::Start() {
-    Lasterror = (in_ && in_->isPortOpen()) ? noerror : nodevice;
+    Lasterror = (live(in_.get()) && in_->isPortOpen()) ? noerror : nodevice;
     if (Lasterror == noerror) {
         std::lock_guard<std::mutex> g(lock_);
         started_ = true;
@@ -119,7 +126,7 @@ void inputdevice::Start() {
 }
 
 void inputdevice::Close() {
-    if (!in_ || !in_->isPortOpen()) return;
+    if (!live(in_.get()) || !in_->isPortOpen()) return;
     in_->closePort();
     {
         std::lock_guard<std::mutex> g(lock_);
@@ -142,11 +149,9 @@ void inputdevice::callback(double, std::vector<unsigned char>* bytes, void* self
     d->pending_.push_back({sysex ? event::longdata : event::data, {bytes->begin(), bytes->end()}});
 }
 
-void inputdevice::errorcallback(RtMidiError::Type type, const std::string&, void* self) {
-    if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
-    auto* d = static_cast<inputdevice*>(self);
-    d->Lasterror = static_cast<int32_t>(type) + 100;
-    d->push({event::error, {static_cast<uint8_t>(type)}});
+void inputdevice::onerror(int type) {
+    Lasterror = static_cast<int32_t>(type) + 100;
+    push({event::error, {static_cast<uint8_t>(type)}});
 }
 
 void inputdevice::push(event e) {
@@ -187,11 +192,7 @@ outputdevice::~outputdevice() = default;
 
 void outputdevice::Open(int deviceid) {
     Lasterror = noerror;
-    if (!create(Lasterror, [this](RtMidi::Api api) {
-            out_ = std::unique_ptr<RtMidiOut, void (*)(RtMidiOut*)>(new RtMidiOut(api, "midiout"),
-                                                                      midikit::releaseout);
-        }))
-        return;
+    if (!create(out_, "midiout")) return;
     if (deviceid < 0 || static_cast<unsigned>(deviceid) >= out_->getPortCount()) {
         Lasterror = badid;
         return;
@@ -205,7 +206,7 @@ void outputdevice::Open(int deviceid) {
 }
 
 void outputdevice::SendMessage(int status, int data1, int data2) {
-    if (!out_ || !out_->isPortOpen()) {
+    if (!live(out_.get()) || !out_->isPortOpen()) {
         Lasterror = nodevice;
         return;
     }
@@ -216,7 +217,7 @@ void outputdevice::SendMessage(int status, int data1, int data2) {
 }
 
 void outputdevice::SendData(const std::vector<uint8_t>& data) {
-    if (!out_ || !out_->isPortOpen()) {
+    if (!live(out_.get()) || !out_->isPortOpen()) {
         Lasterror = nodevice;
         return;
     }
@@ -227,7 +228,7 @@ void outputdevice::SendData(const std::vector<uint8_t>& data) {
 }
 
 void outputdevice::Close() {
-    if (!out_ || !out_->isPortOpen()) return;
+    if (!live(out_.get()) || !out_->isPortOpen()) return;
     out_->closePort();
     pending_.push_back(close);
 }

@@ -3,13 +3,19 @@
 // name, and input and output device classes whose events are raised only from the lister's
 // idle call, that is on the thread that calls idle (the event thread). Built over RtMidi on
 // the same MIDI service as the active back end.
-#include <RtMidi.h>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+
+class RtMidiIn;
+class RtMidiOut;
+
+namespace midikit {
+class service;
+}
 
 namespace winkit {
 
@@ -43,6 +49,13 @@ protected:
     device();
     friend class lister;
     virtual void raisepending() = 0;
+    // Makes the device's MIDI object on the program's MIDI service; false, with nodevice in
+    // Lasterror, when there is none. The object is released through that service.
+    template <class Rt, class... Args>
+    bool create(std::shared_ptr<Rt>& object, const std::string& clientname, Args... args);
+    // True while the object exists and its service has not gone.
+    bool live(const void* object) const;
+    std::shared_ptr<midikit::service> service_;
 };
 
 class inputdevice : public device {
@@ -65,11 +78,11 @@ private:
         std::vector<uint8_t> bytes;
     };
     static void callback(double stamp, std::vector<unsigned char>* bytes, void* self);
-    static void errorcallback(RtMidiError::Type type, const std::string& text, void* self);
+    void onerror(int type);
     int deviceid_ = -1;
     void push(event e);
     void raisepending() override;
-    std::unique_ptr<RtMidiIn> in_;
+    std::shared_ptr<RtMidiIn> in_;
     std::mutex lock_;
     std::deque<event> pending_;
     size_t pendingbytes_ = 0;
@@ -93,7 +106,7 @@ public:
 private:
     enum kind { open, close, sent };
     void raisepending() override;
-    std::unique_ptr<RtMidiOut, void (*)(RtMidiOut*)> out_{nullptr, nullptr};
+    std::shared_ptr<RtMidiOut> out_;
     std::deque<kind> pending_;
 };
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "codes.h"
 #include "host.h"
 #include "memoryblock.h"
 

@@ -90,7 +90,7 @@ void initdownfware() {
 void binsend() {
     host& h = gethost();
     MemoryBlock mb(40);
-    mb.setbyte(3, 0x04);
+    mb.setbyte(3, fwpacket);
     mb.setbyte(4, 0);
     if (atend()) {
         disarm();

@@ -30,13 +30,13 @@ std::string pair(int32_t v) {
 // Buffer size a private reply of this code needs for the positions it reads.
 int32_t privateneeds(uint8_t code, int32_t n) {
     switch (code) {
-        case 0x21: return n == 6 ? 11 : 15;
-        case 0x24:
-        case 0x2F: return 6;
-        case 0x25:
-        case 0x26:
-        case 0x2C:
-        case 0x30: return std::max(6, 5 + n);
+        case revisionreply: return n == 6 ? 11 : 15;
+        case gpinreply:
+        case gpinreport: return 6;
+        case unitconfigreply:
+        case ifconfigreply:
+        case midiconfig0reply:
+        case midiconfig2reply: return std::max(6, 5 + n);
         default: return 5;
     }
 }
@@ -71,19 +71,19 @@ std::string configuration(MemoryBlock& mb, ConfigBlock& block, const std::string
 std::string privatereply(MemoryBlock& mb) {
     host& h = gethost();
     switch (mb.byte(3)) {
-        case 0x21: return revision(mb);
-        case 0x24:
-        case 0x2F: h.gpin_display(mb.byte(5)); return " GPI Input data";
-        case 0x25: return configuration(mb, h.Uconfig(), " unit config");
-        case 0x26: return configuration(mb, h.iconfig(), " interface config data");
-        case 0x2C:
-        case 0x30: return configuration(mb, h.mconfig(), " midi config data");
-        case 0x27: return " Sync Error";
-        case 0x28: return " System Status";
-        case 0x29: return " Error Message";
-        case 0x2A: return " RS422 Status";
-        case 0x2B: return " RS422 Rec Rdy";
-        case 0x2D: return " Midi Rec Rdy";
+        case revisionreply: return revision(mb);
+        case gpinreply:
+        case gpinreport: h.gpin_display(mb.byte(5)); return " GPI Input data";
+        case unitconfigreply: return configuration(mb, h.Uconfig(), " unit config");
+        case ifconfigreply: return configuration(mb, h.iconfig(), " interface config data");
+        case midiconfig0reply:
+        case midiconfig2reply: return configuration(mb, h.mconfig(), " midi config data");
+        case syncerror: return " Sync Error";
+        case systemstatus: return " System Status";
+        case errormessage: return " Error Message";
+        case rs422status: return " RS422 Status";
+        case rs422recrdy: return " RS422 Rec Rdy";
+        case midirecrdy: return " Midi Rec Rdy";
         default: return "";
     }
 }
@@ -108,8 +108,8 @@ void parsesysx(MemoryBlock& mb, int32_t count) {
     if (kind == 0x7E) {
         if (mb.size() < 4) return;
         uint8_t code = mb.byte(3);
-        if (code == 0x7E) return;
-        if (code == 0x7F) {
+        if (code == nak) return;
+        if (code == ack) {
             if (downfw) binsend();
             return;
         }

@@ -13,7 +13,7 @@ int32_t mtclast = 0;
 int32_t lastfrm = 0;
 int32_t lastsec = 0;
 int32_t qfstd = 2;
-int32_t rqmconfig = 28;
+int32_t rqmconfig = rqmidiconfig0;
 int32_t qff = 0, qfs = 0, qfm = 0, qfh = 0;
 MemoryBlock sysxmb;
 int32_t sysxlen = 0;
@@ -30,7 +30,7 @@ void reset() {
     lastfrm = 0;
     lastsec = 0;
     qfstd = 2;
-    rqmconfig = 28;
+    rqmconfig = rqmidiconfig0;
     qff = qfs = qfm = qfh = 0;
     sysxmb = MemoryBlock();
     sysxlen = 0;

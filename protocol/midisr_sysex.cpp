@@ -28,7 +28,7 @@ void setconfig(uint8_t block, uint8_t offset, uint8_t value) {
     if (update || !isdata(offset) || !isdata(value)) return;
     MemoryBlock mb{0xF0, 0x7E, midiidbyte, block, 0x02, offset, value, 0x00, 0xF7};
     send(mb);
-    cmd7e(0x07);
+    cmd7e(configwritten);
 }
 
 void midi8bit(MemoryBlock& mb) {

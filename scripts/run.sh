@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build > /dev/null
-cmake --build build -j "$(nproc)" --target porlenk
+cmake --build build -j "$(nproc)" --target porlenk porlenk_midiservice
 
 export JACK_NO_START_SERVER=1
 jackpid=""
@@ -18,10 +18,10 @@ stop_jack() {
 }
 trap stop_jack EXIT
 
-alsa_ok() { [ -c /dev/snd/seq ] && [ -r /dev/snd/seq ] && [ -w /dev/snd/seq ]; }
 jack_running() { jack_lsp ${JACK_DEFAULT_SERVER:+-s "$JACK_DEFAULT_SERVER"} > /dev/null 2>&1; }
 
-if ! alsa_ok && ! jack_running; then
+# The program's own choice: the ALSA sequencer when it opens, else a running JACK server.
+if [ "$(./build/midiports/porlenk_midiservice 2> /dev/null)" = none ]; then
   export JACK_DEFAULT_SERVER=porlenk-run
   echo "No ALSA sequencer and no JACK server: starting a private JACK server (dummy driver," \
        "no hardware MIDI ports)." >&2

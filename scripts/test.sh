@@ -1,16 +1,25 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: engine, controls, windows, real MIDI, fuzzing.
+# Builds everything and runs every test: engine, controls, windows, real MIDI, fuzzing; where
+# this machine has no ALSA sequencer, also over the ALSA sequencer of a VM (scripts/alsa-vm).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+bash scripts/deps.sh test
 jobs=$(nproc)
 
-# Fuzzer: clang with ASan and UBSan, engine only.
-cmake -S . -B build-fuzz -DPORLENK_FUZZ=ON -DPORLENK_GUI=OFF \
+# Warnings are errors here. Fuzzer: clang with ASan and UBSan, engine only.
+cmake -S . -B build-fuzz -DPORLENK_FUZZ=ON -DPORLENK_GUI=OFF -DPORLENK_WERROR=ON \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build build-fuzz -j "$jobs" --target fuzz_parsemidimb3
 
-cmake -S . -B build -DPORLENK_FUZZER="$PWD/build-fuzz/fuzz/fuzz_parsemidimb3" > /dev/null
+cmake -S . -B build -DPORLENK_WERROR=ON -DPORLENK_FUZZER="$PWD/build-fuzz/fuzz/fuzz_parsemidimb3" > /dev/null
 cmake --build build -j "$jobs"
-cd build
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" --timeout 600
+status=0
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" --timeout 600) ||
+  status=1
+
+# Where the ALSA sequencer cannot be opened here, every test but the fuzzer runs again over a
+# real one inside a small VM.
+if [ "$(build/midiports/porlenk_midiservice 2> /dev/null)" != alsa ]; then
+  bash scripts/alsa-vm/run.sh build --timeout 600 -LE fuzz || status=1
+fi
+exit "$status"

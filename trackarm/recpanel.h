@@ -57,10 +57,10 @@ public:
     MemoryBlock buildmidicmd() const;    // MMC WRITE Track Record Ready, 14 bytes
     MemoryBlock buildmiditally() const;  // MMC response 4E (Edit On) or 4F, 12 bytes
     void parserecmb(const MemoryBlock& mb);  // bitmap elements 0 to 3 from bytes 0 to 3
-    void setreccmd(const std::vector<uint8_t>& data, int32_t n);
+    void setreccmd(const std::vector<uint8_t>& bytes, int32_t n);
     std::string buildcmd() const;                       // 9-pin track-select command
-    void parsereccmd(const std::vector<uint8_t>& data);  // 9-pin track-select command in
-    void parserectally(const std::vector<uint8_t>& data);  // 9-pin track-select tally in
+    void parsereccmd(const std::vector<uint8_t>& bytes);  // 9-pin track-select command in
+    void parserectally(const std::vector<uint8_t>& bytes);  // 9-pin track-select tally in
     std::string buildrectally(uint8_t t) const;          // 9-pin track-select tally
 
 signals:

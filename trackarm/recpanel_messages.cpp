@@ -52,9 +52,9 @@ void recpanel::parserecmb(const MemoryBlock& mb) {
     emit newtally(this);
 }
 
-void recpanel::setreccmd(const std::vector<uint8_t>& data, int32_t n) {
+void recpanel::setreccmd(const std::vector<uint8_t>& bytes, int32_t n) {
     const int count = n < bitmaplength - 1 ? n : bitmaplength - 1;
-    for (int i = 0; i < count; ++i) reccmd[i] = element(data, i);
+    for (int i = 0; i < count; ++i) reccmd[i] = element(bytes, i);
     updrectally();
 }
 
@@ -65,17 +65,17 @@ std::string recpanel::buildcmd() const {
     return s;
 }
 
-void recpanel::parsereccmd(const std::vector<uint8_t>& data) {
-    const int n = element(data, 0) & 0x0F;
-    for (int i = 0; i < n; ++i) element(reccmd, i) = element(data, i + 2);
+void recpanel::parsereccmd(const std::vector<uint8_t>& bytes) {
+    const int n = element(bytes, 0) & 0x0F;
+    for (int i = 0; i < n; ++i) element(reccmd, i) = element(bytes, i + 2);
     updrectally();
 }
 
-void recpanel::parserectally(const std::vector<uint8_t>& data) {
-    const int n = element(data, 0) & 0x0F;
+void recpanel::parserectally(const std::vector<uint8_t>& bytes) {
+    const int n = element(bytes, 0) & 0x0F;
     bool changed = false;
     for (int i = 0; i < n; ++i) {
-        const uint8_t b = element(data, i + 2);
+        const uint8_t b = element(bytes, i + 2);
         uint8_t& e = element(reccmd, i);
         if (e != b) {
             e = b;

@@ -2,6 +2,7 @@
 // window's keys, the revision poll, both generations' tables, configuration read-back and
 // writes, the Mode radios, locate, transport, GPIO and a firmware download with its stall watch.
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -342,7 +343,10 @@ private slots:
         QVERIFY(w->Firmware()->isEnabled());
         messagewatch boxes;
         chooseimage(shortimage);
+#pragma GCC diagnostic push  // gcc 12 misreads the inlined vector's delete as freeing a non-heap object
+#pragma GCC diagnostic ignored "-Wfree-nonheap-object"
         QTRY_COMPARE(boxes.texts, (std::vector<QString>{"Incorrect file length!"}));
+#pragma GCC diagnostic pop
         QVERIFY(!midisr::downfw);
         QVERIFY(!w->Krun()->isEnabled());
     }
@@ -360,8 +364,7 @@ private slots:
         // While armed: "Select File" opens no dialog, "Reset" and "Enable" send their commands
         // and leave the image armed, so "Run" still starts from the first byte.
         auto dialog = onnextmodal<QFileDialog>([](QFileDialog* d) { d->reject(); }, 1000);
-        w->Firmware()->click();
-        QTest::qWait(1100);
+        w->Firmware()->click();  // a dialog would be open, and answered, within the click
         QVERIFY(!*dialog);
         unit->clear();
         w->KReset()->click();
@@ -403,13 +406,17 @@ private slots:
         unit->clear();
         chooseimage(image);
         QVERIFY(midisr::downfw);
+        const int watchms = 500;  // the program's default is longer; the watch is the same
+        w->fwstall()->setInterval(watchms);
         messagewatch boxes;
+        QElapsedTimer sincerun;
+        sincerun.start();
         w->Krun()->click();
-        QTest::qWait(3000);
-        QVERIFY(boxes.texts.empty());
-        QVERIFY(midisr::downfw);
-        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), size_t(1), 5000);
-        QVERIFY(boxes.texts[0].contains("did not acknowledge"));
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), size_t(1), 10000);
+        QVERIFY2(sincerun.elapsed() >= watchms - watchms / 10,  // a coarse timer may be 5 % early
+                 qPrintable(QString::number(sincerun.elapsed())));
+        QCOMPARE(boxes.texts[0], QString("The firmware download stopped: the unit did not acknowledge "
+                                         "the last packet within 0.5 seconds."));
         QVERIFY(!midisr::downfw);
         QVERIFY(!midisr::stream);
         QVERIFY(w->KReset()->isEnabled());
@@ -420,6 +427,7 @@ private slots:
         w->KReset()->click();
         QVERIFY(w->Download()->isEnabled());
         unit->setoptions({});
+        w->fwstall()->setInterval(mainwin::fwstallms);
     }
 
     void cleanupTestCase() {

@@ -75,7 +75,7 @@ private slots:
     }
 
     void firstShowIsCentredAndAMovedWindowKeepsItsPlace() {
-        keybd& k = keybd::instance();
+        keybd& kb = keybd::instance();
         const QPoint moved(250, 150);
         QVERIFY(showModal([&](keybd& k) {
             // No stored position: centred on the screen.
@@ -91,7 +91,7 @@ private slots:
             QCOMPARE(k.geometry().topLeft(), moved);
             QTest::keyClick(k.poz(), Qt::Key_Escape);
         }));
-        QCOMPARE(k.geometry().topLeft(), moved);
+        QCOMPARE(kb.geometry().topLeft(), moved);
     }
 
     void typingAndReturn() {
@@ -199,9 +199,9 @@ private slots:
             QApplication::sendEvent(&k, &late);
         }));
         QVERIFY(ticksWhileShown > 0);
-        keybd& k = keybd::instance();
-        QCOMPARE(k.kvalid, valid);
-        QCOMPARE(k.poz()->caption, QString("01:00:03:00"));  // the typed text stays until the next caller
+        keybd& kb = keybd::instance();
+        QCOMPARE(kb.kvalid, valid);
+        QCOMPARE(kb.poz()->caption, QString("01:00:03:00"));  // the typed text stays until the next caller
         // The next show starts on the minutes with kvalid cleared.
         QVERIFY(showModal([&](keybd& k) {
             QCOMPARE(k.cursor, 3);
@@ -211,13 +211,13 @@ private slots:
     }
 
     void userCannotCloseIt() {
-        keybd& k = keybd::instance();
+        keybd& kb = keybd::instance();
         QVERIFY(showModal([&](keybd& k) {
             k.close();
             QVERIFY(k.isVisible());
             QTest::keyClick(k.poz(), Qt::Key_Escape);
         }));
-        QVERIFY(!k.kvalid);
+        QVERIFY(!kb.kvalid);
     }
 
     void timecodeKeyLocate() {
@@ -248,13 +248,13 @@ private slots:
 
     // Last: these replace the instance.
     void positionKeptInTheSettingsFile() {
-        keybd& k = keybd::instance();
-        k.move(0, 0);
+        keybd& kb = keybd::instance();
+        kb.move(0, 0);
         QVERIFY(showModal([&](keybd& k) {
             k.setGeometry(123, 77, k.width(), k.height());
             QTest::keyClick(k.poz(), Qt::Key_Escape);
         }));
-        QCOMPARE(k.geometry().topLeft(), QPoint(123, 77));
+        QCOMPARE(kb.geometry().topLeft(), QPoint(123, 77));
         emit QCoreApplication::instance()->aboutToQuit({});  // the program ends
         QFile f(dir.filePath("porlenk.ini"));
         QVERIFY(f.open(QIODevice::ReadOnly));

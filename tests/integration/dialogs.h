@@ -9,6 +9,7 @@
 struct modalwatch {
     QString text;   // the message box's text, once seen
     bool seen = false;
+    bool gone = false;  // the watcher has stopped looking
 };
 
 // Closes the next message box (accepting it) and records its text in the result.
@@ -22,7 +23,10 @@ inline std::shared_ptr<modalwatch> closenextmessage(int timeoutms = 4000) {
             w->seen = true;
             box->accept();
         }
-        if (w->seen || --*left <= 0) t->deleteLater();
+        if (w->seen || --*left <= 0) {
+            w->gone = true;
+            t->deleteLater();
+        }
     });
     t->start(20);
     return w;

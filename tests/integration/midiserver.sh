@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Test fixture: "start" runs a private JACK server with the dummy driver where the ALSA
-# sequencer cannot be opened (no /dev/snd/seq); "stop" ends it. Server name and pid file come
-# from the arguments: midiserver.sh start|stop NAME PIDFILE
+# sequencer cannot be opened, as PROBE (porlenk_midiservice) tells; "stop" ends it.
+# Usage: midiserver.sh start NAME PIDFILE PROBE | stop NAME PIDFILE
 set -u
-cmd=$1 name=$2 pidfile=$3
+cmd=$1 name=$2 pidfile=$3 probe=${4:-}
 export JACK_DEFAULT_SERVER=$name JACK_NO_START_SERVER=1
 
 stop() {
   [ -f "$pidfile" ] || return 0
   pid=$(cat "$pidfile")
   if kill -0 "$pid" 2>/dev/null; then
+    # jackd can take several seconds to stop after a suite; a killed server keeps its name
+    # registered on the machine (JACK keeps eight), so give it time to go cleanly.
     kill "$pid"
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill -9 "$pid" 2>/dev/null
   fi
   rm -f "$pidfile"
@@ -19,7 +21,7 @@ stop() {
 
 case $cmd in
   start)
-    [ -r /dev/snd/seq ] && exit 0
+    [ "$("$probe" 2> /dev/null)" = alsa ] && exit 0
     stop
     jackd -n "$name" --no-realtime -S -p 64 -d dummy -r 48000 -p 64 > "$pidfile.log" 2>&1 &
     echo $! > "$pidfile"

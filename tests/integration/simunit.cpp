@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "midikit.h"
+#include "midiservice.h"
 
 namespace simunit {
 
@@ -80,7 +81,7 @@ bytes privatedata(const bytes& m) {
 }
 
 unit::unit(options o) : opt_(std::move(o)) {
-    auto api = midikit::chooseapi();
+    auto api = midikit::chooseapi(opt_.clientname);
     if (!api) throw std::runtime_error("simunit: no MIDI service");
     for (size_t b = 0; b < blocks_.size(); ++b)
         for (size_t i = 0; i < 33; ++i) blocks_[b][i] = static_cast<uint8_t>((b * 33 + i * 7 + 1) & 0x7F);
@@ -207,7 +208,13 @@ void unit::answer(const bytes& m) {
         std::lock_guard<std::mutex> g(lock_);
         if (cmd == 0x11) {
             bytes d = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06};
+#pragma GCC diagnostic push  // gcc 12 misreads the inlined insert as reading past an empty source
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#ifndef __clang__
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
             if (opt_.mainrevision) d.insert(d.end(), {static_cast<uint8_t>(opt_.generation), 0x07, 0x08, 0x09});
+#pragma GCC diagnostic pop
             reply = privatemessage(0x21, d);
         } else if (cmd == 0x14) {
             reply = privatemessage(0x24, {gpio_});

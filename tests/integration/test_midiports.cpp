@@ -16,6 +16,7 @@
 #include "config.h"
 #include "dialogs.h"
 #include "midiio.h"
+#include "midiservice.h"
 #include "midisr.h"
 #include "midithread.h"
 #include "monitorlist.h"
@@ -25,12 +26,6 @@
 #include "torvomenu.h"
 
 namespace {
-std::string hexline(const std::vector<uint8_t>& b) {
-    static const char d[] = "0123456789ABCDEF";
-    std::string s;
-    for (uint8_t x : b) s += std::string{d[x >> 4], d[x & 15], ' '};
-    return s;
-}
 bool anyrowstarts(monitorlist* l, const std::string& prefix) {
     for (int i = 0; i < l->rowcount(); ++i)
         if (l->row(i).rfind(prefix, 0) == 0) return true;
@@ -74,6 +69,7 @@ private slots:
         config::setappfolder(folder.path().toStdString());
         host = std::make_unique<testhost>();
         unit = std::make_unique<simunit::unit>();
+        setmenubar(&torvoMenu::instance());  // as the start-up hands it down
         w = &midiio::instance();
     }
 
@@ -223,7 +219,7 @@ private slots:
         QVERIFY(!none->seen);
         QCOMPARE(w->eListout()->row(0), std::string("Output: Long Data F0 7E 7F 11 00 F7 "));
         QCOMPARE(host->midiok, std::vector<bool>{false});
-        QTest::qWait(250);  // the first watcher is gone
+        QTRY_VERIFY(none->gone);
         // A short message that makes no packet list: "packs bad", and nothing goes out.
         MemoryBlock empty;
         auto box = closenextmessage();
@@ -280,6 +276,8 @@ private slots:
         QCOMPARE(unit->writes()[0].value, uint8_t(2));
     }
 
+    // The start of a download, paced by the unit's acknowledgements, with the window hidden (the
+    // whole download runs in the program's test).
     void firmwaredownload() {
         openboth();
         std::vector<char> image(30720);
@@ -296,12 +294,14 @@ private slots:
         midisr::initdownfware();
         QVERIFY(midisr::downfw);
         midisr::binsend();
-        QTRY_VERIFY_WITH_TIMEOUT(unit->firmwareended(), 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(unit->firmwarepackets() >= 100, 60000);
+        midisr::downfw = false;
+        midisr::stream.reset();
+        QTRY_COMPARE(int(unit->firmware().size()), midisr::sentlen);  // the last packet arrives
         const auto got = unit->firmware();
-        QCOMPARE(got.size(), image.size());
+        QCOMPARE(int(got.size()), 28 * unit->firmwarepackets());
         QVERIFY(std::equal(got.begin(), got.end(), reinterpret_cast<const uint8_t*>(image.data())));
-        QCOMPARE(unit->firmwarepackets(), 1098);
-        QCOMPARE(host->downcount, std::string("Finished"));
+        QCOMPARE(host->downcount, std::to_string(midisr::sentlen));
         QCOMPARE(w->eListout()->rowcount(), rows);
         w->setvisible(true);
     }
@@ -509,6 +509,17 @@ private slots:
             QVERIFY(box->seen);
             QCOMPARE(box->text, QString(c.text));
         }
+        // A failure while such a box is open opens no second box over it.
+        auto first = closenextmessage();
+        std::shared_ptr<modalwatch> second;
+        QTimer::singleShot(0, [&] {
+            second = closenextmessage(200);  // closes a second box, if one opens
+            w->macmidierror(0);
+        });
+        w->macmidierror(0);
+        QVERIFY(first->seen);
+        QTRY_VERIFY(second && second->gone);
+        QVERIFY(!second->seen);
     }
 
     void secondbackendevents() {

@@ -1,10 +1,13 @@
 // The MIDI kit's own rules: port names into row parts, the connected device's name, packet
-// lists, hexadecimal encoding of the second back end.
+// lists, hexadecimal encoding of the second back end, the quiet choice of the MIDI service.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "midikit.h"
+#include "midiservice.h"
 #include "winkit.h"
 
 TEST(splitportname, jackandalsanames) {
@@ -65,4 +68,22 @@ TEST(packetlist, keepsorderandrefusesemptypackets) {
 TEST(encodingtohex, twodigitsperbyte) {
     EXPECT_EQ(winkit::EncodingToHex(std::string("\xF0\x01\x7F", 3)), "F0017F");
     EXPECT_EQ(winkit::EncodingToHex(""), "");
+}
+
+// Probing for the services prints nothing (no ALSA or JACK library noise where they are
+// missing); which one is used is said in one line, once.
+TEST(midiservice, quietprobeandoneannouncement) {
+    const std::string none = "porlenk-none-" + std::to_string(getpid());
+    setenv("JACK_DEFAULT_SERVER", none.c_str(), 1);
+    setenv("JACK_NO_START_SERVER", "1", 1);
+    testing::internal::CaptureStderr();
+    const auto api = midikit::chooseapi("probetest");
+    const std::string probe = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(probe, "");
+    EXPECT_TRUE(!api || *api == RtMidi::LINUX_ALSA);  // no JACK server of that name runs
+    testing::internal::CaptureStderr();
+    midikit::announce(RtMidi::UNIX_JACK);
+    midikit::announce(RtMidi::UNIX_JACK);
+    midikit::announce(RtMidi::LINUX_ALSA);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "MIDI: JACK server\nMIDI: ALSA sequencer\n");
 }

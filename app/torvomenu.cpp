@@ -47,6 +47,11 @@ QKeySequence shortcutof(const QString& s) {
 
 }  // namespace
 
+torvoMenu& torvoMenu::instance() {
+    static torvoMenu bar;
+    return bar;
+}
+
 const std::vector<torvoMenu::entry>& torvoMenu::table() {
     static const std::vector<entry> t = {
         {"FileMenu", "&File", "FileLoad", "Load", "Cmd+L"},

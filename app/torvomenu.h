@@ -6,24 +6,25 @@
 // Handlers take nothing and return true when they handled the command.
 //
 // Use:
-//   torvoMenu::bindapp("RefreshRevision", [] { midisr::cmd7e(0x11); return true; });
-//   torvoMenu::install(this);                        // in a QMainWindow's constructor
-//   torvoMenu::bindwindow(this, "TestGPout", [this] { return _TestGPout_Action(); });
+//   setmenubar(&torvoMenu::instance());              // at start-up, before the first window
+//   torvoMenu::bindapp("RefreshRevision", [] { midisr::cmd7e(midisr::rqrevision); return true; });
+//   appmenubar().install(this);                      // in a QMainWindow's constructor
+//   appmenubar().bindwindow(this, "TestGPout", [this] { return _TestGPout_Action(); });
 //   torvoMenu::item(this, "FileQuit");               // that window's QAction, or nullptr
 //
 // Window bindings end when the window is destroyed. Each window gets its own QMenuBar built
 // from the one table (a Qt menu bar belongs to one window); all of them dispatch alike.
 #include <QString>
-#include <functional>
 #include <vector>
 
-class QAction;
-class QMainWindow;
-class QWidget;
+#include "menubar.h"
 
-class torvoMenu {
+class QAction;
+
+class torvoMenu : public menubar {
 public:
-    using handler = std::function<bool()>;
+    // The single bar, handed down to every window.
+    static torvoMenu& instance();
 
     struct entry {
         QString menuname;     // "FileMenu"
@@ -36,10 +37,8 @@ public:
     static const std::vector<entry>& table();
 
     static void bindapp(const QString& name, handler h);
-    static void bindwindow(QWidget* window, const QString& name, handler h);
-
-    // Builds the bar on the window and makes it its menu bar.
-    static void install(QMainWindow* window);
+    void bindwindow(QWidget* window, const QString& name, handler h) override;
+    void install(QMainWindow* window) override;
     // The window's action of that item (menus by their menu name), or nullptr.
     static QAction* item(QWidget* window, const QString& name);
 

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
-void msgbox(const QString& text) {
-    QMessageBox box(QApplication::activeWindow());
+void msgbox(const QString& text, QWidget* parent) {
+    QMessageBox box(parent ? parent : QApplication::activeWindow());
     box.setWindowTitle(QCoreApplication::applicationName());
     box.setText(text);
     box.setStandardButtons(QMessageBox::Ok);
