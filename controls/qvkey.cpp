@@ -28,6 +28,8 @@ void qvkey::Event_Open() {
     textsize = height() * 4 / 7;
 }
 
+// The face (white ground, rounded face, cursor block) and the outline change far less often than
+// the caption: each is drawn once per change of what it shows and copied into every rendering.
 void qvkey::render() {
     const int W = width(), H = height();
     deltay = -H / 8;
@@ -36,40 +38,62 @@ void qvkey::render() {
         picture_ = QPixmap();
         return;
     }
-    QImage img(W, H, QImage::Format_ARGB32);
-    // A new picture starts white; the corners outside the face keep it.
-    img.fill(Qt::white);
+    const facestate f{W,
+                      H,
+                      lit ? litcolor : offcolor,
+                      lit ? offcolor : litcolor,
+                      highlight,
+                      highlight ? kursor : 0,
+                      highlight ? textsize : 0};
+    if (!(f == facestate_) || face_.isNull()) drawface(f);
+    QImage img = face_;  // the painter draws on a copy
     QPainter p(&img);
-    p.setPen(Qt::NoPen);
-    const QColor face = QColor::fromRgb(lit ? litcolor : offcolor);
-    const QColor other = QColor::fromRgb(lit ? offcolor : litcolor);
-    // Arcs of 6 x 6 are corner ellipses of radius 3; a fill of width w covers w pixels.
-    p.setBrush(face);
-    p.drawRoundedRect(QRect(0, 0, W - 1, H - 1), 3, 3);
-    if (highlight) {
-        const int c = textsize * 9 / 16;
-        int x = static_cast<int>(W / 2.0 - 21.0 * c / 4.0);
-        if (x < 0) x = 0;
-        x += kursor * c;
-        if (kursor > 5) x -= c / 2;
-        p.setBrush(other);
-        p.drawRoundedRect(QRect(x, 0, c, H - 1), 3, 3);
-    }
     if (!caption.isEmpty()) {
-        const QFont f = keyfont(Textfont, textsize, Bold, Italic, underline);
-        p.setFont(f);
+        const fontstate fs{Textfont, textsize, Bold, Italic, underline};
+        if (!(fs == fontstate_)) {
+            fontstate_ = fs;
+            font_ = keyfont(Textfont, textsize, Bold, Italic, underline);
+        }
+        p.setFont(font_);
         p.setPen(QColor::fromRgb(lit ? TextLitcolor : TextOffColor));
-        const double w = QFontMetricsF(f).horizontalAdvance(caption);
+        const double w = QFontMetricsF(font_).horizontalAdvance(caption);
         const int x = static_cast<int>(W / 2.0 - w / 2.0);
         const int y = static_cast<int>(H / 2.0 + textsize / 2.0) + deltay;
         p.drawText(QPoint(x, y), caption);
     }
-    // The outline covers the same W - 1 by H - 1 pixels as the face.
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(Qt::black, 0));
-    p.drawRoundedRect(QRect(0, 0, W - 2, H - 2), 3, 3);
+    // The outline is drawn over the caption.
+    p.drawImage(0, 0, outline_);
     p.end();
     picture_ = QPixmap::fromImage(img);
+}
+
+void qvkey::drawface(const facestate& f) {
+    if (f.W != facestate_.W || f.H != facestate_.H || outline_.isNull()) {
+        // The outline covers the same W - 1 by H - 1 pixels as the face.
+        outline_ = QImage(f.W, f.H, QImage::Format_ARGB32_Premultiplied);
+        outline_.fill(Qt::transparent);
+        QPainter p(&outline_);
+        p.setPen(QPen(Qt::black, 0));
+        p.drawRoundedRect(QRect(0, 0, f.W - 2, f.H - 2), 3, 3);
+    }
+    facestate_ = f;
+    face_ = QImage(f.W, f.H, QImage::Format_ARGB32);
+    // A new picture starts white; the corners outside the face keep it.
+    face_.fill(Qt::white);
+    QPainter p(&face_);
+    p.setPen(Qt::NoPen);
+    // Arcs of 6 x 6 are corner ellipses of radius 3; a fill of width w covers w pixels.
+    p.setBrush(QColor::fromRgb(f.face));
+    p.drawRoundedRect(QRect(0, 0, f.W - 1, f.H - 1), 3, 3);
+    if (f.highlight) {
+        const int c = f.textsize * 9 / 16;
+        int x = static_cast<int>(f.W / 2.0 - 21.0 * c / 4.0);
+        if (x < 0) x = 0;
+        x += f.kursor * c;
+        if (f.kursor > 5) x -= c / 2;
+        p.setBrush(QColor::fromRgb(f.other));
+        p.drawRoundedRect(QRect(x, 0, c, f.H - 1), 3, 3);
+    }
 }
 
 // The picture is rendered when it is shown (or read), so a burst of caption changes within one

@@ -4,6 +4,8 @@
 // setters. Every drawing renders the whole key into an off-screen picture. A setter's drawing
 // is shown by the key's next paint, which the event loop delivers as soon as the current event
 // is done; the key paints every pixel itself, so its parent is never repainted behind it.
+#include <QFont>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -70,8 +72,33 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // What the face under the caption shows.
+    struct facestate {
+        int W = 0, H = 0;
+        QRgb face = 0, other = 0;
+        bool highlight = false;
+        int32_t kursor = 0, textsize = 0;
+        bool operator==(const facestate& o) const {
+            return W == o.W && H == o.H && face == o.face && other == o.other && highlight == o.highlight &&
+                   kursor == o.kursor && textsize == o.textsize;
+        }
+    };
+    // What the caption's font is made from.
+    struct fontstate {
+        QString name;
+        int32_t size = -1;
+        bool bold = false, italic = false, underline = false;
+        bool operator==(const fontstate& o) const {
+            return name == o.name && size == o.size && bold == o.bold && italic == o.italic && underline == o.underline;
+        }
+    };
     void render();  // steps of a drawing into picture_
+    void drawface(const facestate& f);
     QPixmap picture_;
+    QImage face_, outline_;
+    facestate facestate_;
+    QFont font_;
+    fontstate fontstate_;
     bool stale_ = false;  // a drawing was asked for and picture_ does not hold it yet
     int redraws_ = 0;
     bool opened_ = false;

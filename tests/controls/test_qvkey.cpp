@@ -1,6 +1,8 @@
 // Push-key: drawing on real pixels and the redraw rules of its setters.
 #include <QFontMetrics>
 #include <QImage>
+#include <functional>
+#include <iterator>
 
 #include "keyfont.h"
 #include "qvkey.h"
@@ -161,6 +163,38 @@ private slots:
         QCOMPARE(px(k->picture().toImage(), 3, 15), QRgb(0x80FF80));
         k->redraw();
         QCOMPARE(px(k->picture().toImage(), 3, 15), QRgb(0xD0D0D0));
+    }
+
+    // Face, outline and font are kept between drawings: after any run of changes a key draws
+    // what a fresh key in the same state draws.
+    void keptFaceFollowsEveryChange() {
+        QWidget w;
+        qvkey* k = placed(w, 0, 0, 120, 34);
+        w.show();
+        const std::function<void(qvkey*)> steps[] = {
+            [](qvkey* q) { q->caption = "12:34:56:07"; },
+            [](qvkey* q) { q->lit = true; },
+            [](qvkey* q) { q->highlight = true; },
+            [](qvkey* q) { q->kursor = 6; },
+            [](qvkey* q) { q->litcolor = 0xFF0000; },
+            [](qvkey* q) { q->offcolor = 0x404040; q->lit = false; },
+            [](qvkey* q) { q->textsize = 14; },
+            [](qvkey* q) { q->Bold = false; q->Italic = true; },
+            [](qvkey* q) { q->underline = true; },
+            [](qvkey* q) { q->TextOffColor = 0x0000FF; },
+            [](qvkey* q) { q->resize(80, 21); },
+            [](qvkey* q) { q->highlight = false; },
+        };
+        for (size_t n = 0; n < std::size(steps); ++n) {
+            steps[n](k);
+            k->redraw();
+            QWidget w2;
+            qvkey* fresh = placed(w2, 0, 0, 120, 34);
+            w2.show();
+            for (size_t i = 0; i <= n; ++i) steps[i](fresh);
+            fresh->redraw();
+            QVERIFY2(k->picture().toImage() == fresh->picture().toImage(), qPrintable(QString::number(n)));
+        }
     }
 
     void colourSchemes() {
