@@ -73,9 +73,26 @@ void mainwin::upddesc2() {
     applyrouting(tables::describe2(rowof(selector::rs422dir), rowof(selector::tcsource)));
 }
 
+namespace {
+bool shows(const QListWidget* l, const std::vector<std::string>& lines) {
+    if (l->count() != int(lines.size())) return false;
+    for (int i = 0; i < l->count(); ++i)
+        if (l->item(i)->text() != QLatin1String(lines[size_t(i)].data(), qsizetype(lines[size_t(i)].size())))
+            return false;
+    return true;
+}
+}  // namespace
+
+// A list that already shows these lines keeps them (a configuration reply usually describes the
+// same routing again) and loses only what the rebuild would reset: chosen line and scrolling.
 void mainwin::applyrouting(const tables::routing& r) {
-    Desc_->clear();
-    for (const std::string& line : r.lines) Desc_->addItem(QString::fromLatin1(line));
+    if (shows(Desc_, r.lines)) {
+        Desc_->selectionModel()->clear();
+        Desc_->scrollToTop();
+    } else {
+        Desc_->clear();
+        for (const std::string& line : r.lines) Desc_->addItem(QString::fromLatin1(line));
+    }
     rs422box_->setTitle(QString::fromLatin1(r.rs422caption));
     devid()->setVisible(r.devidvisible);
     ireclen()->setVisible(r.ireclenvisible);

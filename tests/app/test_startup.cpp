@@ -388,8 +388,14 @@ private slots:
         QCOMPARE(desc(), routed);
         QCOMPARE(w->rs422box()->title(), QString("RS-422 Input"));
         QVERIFY(!w->devid()->isHidden() && w->ireclen()->isHidden() && w->stopcmd()->isHidden());
+        // The same routing again keeps the lines; the chosen line goes, as a rebuild drops it.
+        QCOMPARE(w->Desc()->currentRow(), -1);
+        w->Desc()->setCurrentRow(2);
+        QCOMPARE(w->Desc()->selectedItems().size(), 1);
         w->Upddesc();
         QCOMPARE(desc(), routed);
+        QCOMPARE(w->Desc()->currentRow(), -1);
+        QVERIFY(w->Desc()->selectedItems().isEmpty());
 
         ports.kclear_Action();
         w->Uconfig.set(1, 3);
