@@ -27,8 +27,8 @@ public:
     void AddRow(const QString& text);
     void DeleteAllRows();
     // True when the list holds exactly these rows, in this order. Answered from the rows that
-    // AddRow and DeleteAllRows made, which any other change of the list's model forgets (then
-    // false until DeleteAllRows).
+    // AddRow and DeleteAllRows made; a change to the model's rows made any other way forgets
+    // them (then false until DeleteAllRows).
     bool hasrows(const std::vector<std::string>& rows) const;
 signals:
     // One per change of row; the selector's handler is bound to it.
