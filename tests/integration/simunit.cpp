@@ -34,16 +34,21 @@ int writeblock(uint8_t block) {
     }
 }
 
-// The full name of the one port of ours that the probe lists ("simunit:in", "simunit-01:out").
+// The full name of the one port of ours that the probe lists ("simunit:in", "simunit-01:out"),
+// once the service lists it (a new port can take a while to appear on a loaded machine).
 template <class Rt>
 std::string findport(RtMidi::Api api, const std::string& client, const std::string& port) {
     const std::regex own("^" + client + "(-[0-9]+)?:" + port + "( [0-9]+:[0-9]+)?$");
     Rt probe(api, "simprobe");
-    for (unsigned i = 0; i < probe.getPortCount(); ++i) {
-        std::string n = probe.getPortName(i);
-        if (std::regex_match(n, own)) return n;
-    }
-    return {};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    do {
+        for (unsigned i = 0; i < probe.getPortCount(); ++i) {
+            std::string n = probe.getPortName(i);
+            if (std::regex_match(n, own)) return n;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (std::chrono::steady_clock::now() < deadline);
+    throw std::runtime_error("simunit: port " + port + " is not listed");
 }
 
 }  // namespace

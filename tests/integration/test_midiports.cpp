@@ -20,6 +20,7 @@
 #include "midisr.h"
 #include "midithread.h"
 #include "monitorlist.h"
+#include "qtestmain.h"
 #include "qvkey.h"
 #include "simunit.h"
 #include "testhost.h"
@@ -591,11 +592,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    QApplication app(argc, argv);
-    tst_midiports t;
-    return QTest::qExec(&t, argc, argv);
-}
+WIDGET_TEST_MAIN(tst_midiports)
 
 #include "test_midiports.moc"

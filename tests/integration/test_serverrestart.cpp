@@ -20,6 +20,7 @@
 #include "dialogs.h"
 #include "midiio.h"
 #include "midiservice.h"
+#include "qtestmain.h"
 #include "qvkey.h"
 #include "simunit.h"
 #include "testhost.h"
@@ -175,11 +176,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    QApplication app(argc, argv);
-    tst_serverrestart t;
-    return QTest::qExec(&t, argc, argv);
-}
+WIDGET_TEST_MAIN(tst_serverrestart)
 
 #include "test_serverrestart.moc"
