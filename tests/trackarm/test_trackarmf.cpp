@@ -14,7 +14,7 @@ namespace {
 // Runs `drive` on the keypad window once a user could operate it; fails after three seconds.
 void onkeypad(const std::function<void(keybd&)>& drive) {
     auto* t = new QTimer;
-    auto* waited = new int(0);
+    auto waited = std::make_shared<int>(0);
     QObject::connect(t, &QTimer::timeout, [t, waited, drive] {
         keybd* k = keybd::existing();
         if (operable(k)) {
