@@ -201,6 +201,13 @@ private slots:
         w = &mainwin::instance();
     }
 
+    // As at quit: the MIDI ports window closes and its MIDI clients with it, so that the next
+    // program on the server does not wait for clients of a process that has gone.
+    void cleanupTestCase() {
+        app.Event_Close();
+        QTRY_VERIFY(!midiio::existing());
+    }
+
     void namedFaceIsInstalled() {
         const QString face = QFontInfo(keyfont(QStringLiteral("System"), 0)).family();
         QVERIFY2(face == "Liberation Sans" || face == "DejaVu Sans Condensed",
