@@ -40,12 +40,23 @@ for i in "${!shares[@]}"; do
        -device "virtio-9p-pci,fsdev=s$i,mount_tag=s$i")
 done
 
-echo "alsa-vm: running the tests over the ALSA sequencer in a VM" >&2
-timeout 3600 qemu-system-x86_64 -nodefaults -no-user-config -display none -serial stdio \
-  -no-reboot -accel tcg -cpu max -smp "$cpus" -m 4G \
-  -kernel "$cache/vmlinux" -initrd "$run/initramfs" \
-  -append "console=ttyS0 quiet loglevel=3 panic=-1" "${fs[@]}" < /dev/null || true
-[ -f "$run/status" ] || { echo "alsa-vm: the VM stopped before the tests ended" >&2; exit 1; }
+# qemu's software emulation has been seen to crash now and then (a segmentation fault of qemu
+# itself, before the guest ended); such a run is started once more.
+for attempt in 1 2; do
+  echo "alsa-vm: running the tests over the ALSA sequencer in a VM" >&2
+  rc=0
+  timeout 3600 qemu-system-x86_64 -nodefaults -no-user-config -display none -serial stdio \
+    -no-reboot -accel tcg -cpu max -smp "$cpus" -m 4G \
+    -kernel "$cache/vmlinux" -initrd "$run/initramfs" \
+    -append "console=ttyS0 quiet loglevel=3 panic=-1" "${fs[@]}" < /dev/null || rc=$?
+  [ -f "$run/status" ] && break
+  if [ "$attempt" -eq 1 ] && [ "$rc" -gt 128 ]; then
+    echo "alsa-vm: qemu ended on signal $((rc - 128)) before the tests ended; once more" >&2
+    continue
+  fi
+  echo "alsa-vm: the VM stopped before the tests ended (qemu exit code $rc)" >&2
+  exit 1
+done
 status=$(cat "$run/status")
 [ "$status" -eq 0 ] || echo "alsa-vm: tests failed in the VM (their output is above)" >&2
 exit "$status"
