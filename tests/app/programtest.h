@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <QtTest>
+
+#include "app.h"
 #include "midiio.h"
 #include "monitorlist.h"
 #include "operable.h"
@@ -79,5 +82,13 @@ inline std::vector<std::string> outputrows() {
 }
 
 inline std::string longdata(const std::string& hex) { return "Output: Long Data " + hex; }
+
+// As at quit: the MIDI ports window closes and its MIDI clients with it, so that the next
+// program on the server does not wait for the clients of a process that has gone. (Under
+// QTest the application's quit, which does this, never comes.)
+inline void closeasatquit(App& app) {
+    app.Event_Close();
+    QTRY_VERIFY(!midiio::existing());
+}
 
 }  // namespace programtest

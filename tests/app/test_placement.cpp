@@ -9,6 +9,7 @@
 #include "app.h"
 #include "mainwin.h"
 #include "midiio.h"
+#include "programtest.h"
 #include "placement.h"
 #include "startup.h"
 #include "trackarmf.h"
@@ -37,12 +38,7 @@ private slots:
         QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1280, 1024));
     }
 
-    // As at quit: the MIDI ports window closes and its MIDI clients with it, so that the next
-    // program on the server does not wait for clients of a process that has gone.
-    void cleanupTestCase() {
-        app.Event_Close();
-        QTRY_VERIFY(!midiio::existing());
-    }
+    void cleanupTestCase() { programtest::closeasatquit(app); }
 
     void portsWindowBesideMainWindow() {
         midiio& ports = midiio::instance();

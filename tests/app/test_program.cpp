@@ -436,8 +436,7 @@ private slots:
         if (ports.moutopen()->lit) press(ports.moutopen());
         QTest::qWait(50);
         unit.reset();
-        app.Event_Close();  // as at quit: the MIDI clients close with the ports window
-        QTRY_VERIFY(!midiio::existing());
+        programtest::closeasatquit(app);
     }
 };
 

@@ -24,6 +24,7 @@
 #include "mainwin.h"
 #include "memoryblock.h"
 #include "midiio.h"
+#include "programtest.h"
 #include "midisr.h"
 #include "mselect.h"
 #include "qvkey.h"
@@ -201,12 +202,7 @@ private slots:
         w = &mainwin::instance();
     }
 
-    // As at quit: the MIDI ports window closes and its MIDI clients with it, so that the next
-    // program on the server does not wait for clients of a process that has gone.
-    void cleanupTestCase() {
-        app.Event_Close();
-        QTRY_VERIFY(!midiio::existing());
-    }
+    void cleanupTestCase() { programtest::closeasatquit(app); }
 
     void namedFaceIsInstalled() {
         const QString face = QFontInfo(keyfont(QStringLiteral("System"), 0)).family();
