@@ -7,6 +7,7 @@
 #include "mainwin.h"
 #include "midisr.h"
 #include "placement.h"
+#include "quitsignals.h"
 #include "torvomenu.h"
 
 void startup(App& app, const QString& appfolder) {
@@ -19,6 +20,7 @@ void startup(App& app, const QString& appfolder) {
     setmenubar(&torvoMenu::instance());
     app.bindmenuhandlers();
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&app] { app.Event_Close(); });
+    quitonsignals();
     mainwin::instance();
     placeportswindow();
 }
