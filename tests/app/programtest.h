@@ -41,7 +41,7 @@ std::shared_ptr<bool> onnextmodal(std::function<void(W*)> act, int timeoutms = 4
 }
 
 // Accepts every message box that opens while it lives, each after it has been open for
-// holdms, and keeps their texts and the deepest number of boxes open at once.
+// holdms, and keeps their texts, their titles and the deepest number of boxes open at once.
 class messagewatch {
 public:
     explicit messagewatch(int holdms = 0) : holdms_(holdms) {
@@ -49,6 +49,7 @@ public:
         timer_.start(10);
     }
     std::vector<QString> texts;
+    std::vector<QString> titles;
     int maxopen = 0;
 
 private:
@@ -63,6 +64,7 @@ private:
         if (box != current_) {
             current_ = box;
             texts.push_back(box->text());
+            titles.push_back(box->windowTitle());
             QPointer<QMessageBox> p(box);
             QTimer::singleShot(holdms_, [p] {
                 if (p) p->accept();

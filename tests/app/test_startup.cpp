@@ -222,6 +222,7 @@ private slots:
         messagewatch boxes;
         QVERIFY(torvoMenu::dispatch("ViewAdvanced", w));
         QCOMPARE(boxes.texts, (std::vector<QString>{"Midi Ports Not Open"}));
+        QCOMPARE(boxes.titles, (std::vector<QString>{"Porlenk"}));  // as the main window reads
         QCOMPARE(w->Width(), 187);
         // No configuration is requested; the revision poll goes on meanwhile, as it should
         // while the ports are closed.
