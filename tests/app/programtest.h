@@ -2,6 +2,8 @@
 // Helpers for tests of the whole program: drive the next modal window, watch message boxes,
 // read the ports window's output list.
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -38,6 +40,25 @@ std::shared_ptr<bool> onnextmodal(std::function<void(W*)> act, int timeoutms = 4
     });
     t->start(20);
     return done;
+}
+
+// Types path into the next non-native file dialog and accepts it; the dialog loads its folder
+// in the background and may drop an early entry, so this retries while it is open and gives up
+// (rejecting) after a few seconds. The flag tells whether a dialog came.
+inline std::shared_ptr<bool> choosefile(const QString& path) {
+    return onnextmodal<QFileDialog>([path](QFileDialog* d) {
+        auto* retry = new QTimer(d);  // ends with the dialog
+        QObject::connect(retry, &QTimer::timeout, [d, path, tries = 0]() mutable {
+            if (++tries > 20) {
+                d->reject();
+                return;
+            }
+            d->selectFile(path);
+            if (auto* edit = d->findChild<QLineEdit*>("fileNameEdit")) edit->setText(path);
+            static_cast<QDialog*>(d)->accept();
+        });
+        retry->start(200);
+    });
 }
 
 // Accepts every message box that opens while it lives, each after it has been open for

@@ -464,11 +464,13 @@ private slots:
                  QString("***************** Midi In ***********************\n"
                          "***************** Midi Out ***********************\n"));
 
-        config::setappfolder(folder.filePath("missing/folder").toStdString());
+        // The path as the file system spells it, also beyond ASCII.
+        const QString missing = folder.filePath(QString::fromUtf8("fehlt/Ordner \u00e4\u00f6\u00fc \u2013 \u266b"));
+        config::setappfolder(QFile::encodeName(missing).toStdString());
         auto box = closenextmessage();
         w->PushButton1()->click();
         QTRY_VERIFY(box->seen);
-        QVERIFY(box->text.contains("midiio.txt"));
+        QVERIFY2(box->text.startsWith("Couldn't write " + missing + "/midiio.txt: "), qPrintable(box->text));
         config::setappfolder(folder.path().toStdString());
     }
 
