@@ -3,6 +3,7 @@
 #include <QImage>
 #include <functional>
 #include <iterator>
+#include <tuple>
 
 #include "keyfont.h"
 #include "qvkey.h"
@@ -118,6 +119,52 @@ private slots:
         QList<int> block = columns(img, 0x80FF80, 14);
         QCOMPARE(block.size(), 9);  // c = 16 x 9 div 16
         QCOMPARE(block.first(), start);
+    }
+
+    // Face and outline share one shape over the same box: at every corner the outline steps in
+    // by 2 and 1 pixels as a 6 x 6 arc does, the face lies wholly inside it and no outline pixel
+    // is missing.
+    void cornersFollowTheArc_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("lit");
+        QTest::newRow("dark, 60 x 36") << QSize(60, 36) << false;
+        QTest::newRow("lit, 60 x 36") << QSize(60, 36) << true;
+        QTest::newRow("lit, 80 x 21 (an open key)") << QSize(80, 21) << true;
+        QTest::newRow("dark, 103 x 28 (the keypad's display)") << QSize(103, 28) << false;
+        QTest::newRow("lit, 35 x 17 (an LED row key)") << QSize(35, 17) << true;
+    }
+    void cornersFollowTheArc() {
+        QFETCH(QSize, size);
+        QFETCH(bool, lit);
+        QWidget w;
+        qvkey* k = placed(w, 0, 0, size.width(), size.height());
+        k->caption.clear();
+        k->lit = lit;
+        w.show();
+        const QImage img = k->grab().toImage();
+        const QRgb face = lit ? 0x80FF80 : 0xD0D0D0;
+        // The top-left corner; '.' keeps the new picture's white, '#' is the outline, 'f' the face.
+        const char* const arc[] = {"..##", ".#ff", "#fff", "#fff"};
+        const int right = size.width() - 2, bottom = size.height() - 2;  // the box's last pixels
+        const std::tuple<const char*, bool, bool> corners[] = {{"top left", false, false},
+                                                               {"top right", true, false},
+                                                               {"bottom left", false, true},
+                                                               {"bottom right", true, true}};
+        for (const auto& [name, mx, my] : corners) {
+            QString want, got;
+            for (int dy = 0; dy < 4; ++dy) {
+                for (int dx = 0; dx < 4; ++dx) {
+                    const QRgb p = px(img, mx ? right - dx : dx, my ? bottom - dy : dy);
+                    want += QChar(arc[dy][dx]);
+                    got += p == 0xFFFFFF ? '.' : p == 0 ? '#' : p == face ? 'f' : '?';
+                }
+                want += ' ';
+                got += ' ';
+            }
+            QVERIFY2(got == want, qPrintable(QString("%1: %2instead of %3").arg(name, got, want)));
+        }
+        for (int y = 0; y < size.height(); ++y) QCOMPARE(px(img, size.width() - 1, y), QRgb(0xFFFFFF));
+        for (int x = 0; x < size.width(); ++x) QCOMPARE(px(img, x, size.height() - 1), QRgb(0xFFFFFF));
     }
 
     void narrowKeyBlockStartsAtZero() {
