@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 
 #include "keyfont.h"
 #include "keytext.h"
@@ -76,10 +77,21 @@ void qvkey::render() {
         }
         p.setFont(font_);
         p.setPen(QColor::fromRgb(lit ? TextLitcolor : TextOffColor));
-        const double w = QFontMetricsF(font_).horizontalAdvance(caption);
-        const int x = static_cast<int>(W / 2.0 - w / 2.0);
+        const QFontMetricsF m(font_);
         const int y = static_cast<int>(H / 2.0 + textsize / 2.0) + deltay;
-        p.drawText(QPoint(x, y), caption);
+        if (highlight) {
+            // Each character is centred in its own cell, so that the cursor block lies over the
+            // character it marks whatever the widths of the face.
+            const int c = cellwidth(textsize);
+            for (int i = 0; i < caption.size(); ++i) {
+                const int left = cellleft(W, c, i), width = cellleft(W, c, i + 1) - left;
+                const double x = left + (width - m.horizontalAdvance(caption[i])) / 2.0;
+                p.drawText(QPoint(static_cast<int>(std::lround(x)), y), QString(caption[i]));
+            }
+        } else {
+            const int x = static_cast<int>(W / 2.0 - m.horizontalAdvance(caption) / 2.0);
+            p.drawText(QPoint(x, y), caption);
+        }
     }
     // The outline is drawn over the caption.
     p.drawImage(0, 0, outline_);
