@@ -105,7 +105,7 @@ public:
     void PushButton1_Action();
     void mtccapture_Action();
     void sendmidi_Action();
-    bool _HelpManuals_Action();
+    bool HelpManuals_Action();
 
     // Send path: every outgoing message.
     void outlong(MemoryBlock& message);
