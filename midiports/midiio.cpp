@@ -17,6 +17,7 @@
 #include "keyfont.h"
 #include "mainlink.h"
 #include "menubar.h"
+#include "midiio_win.h"
 #include "midithread.h"
 #include "monitorlist.h"
 #include "qvkey.h"
