@@ -11,7 +11,7 @@ void BM_splitspace2_all(benchmark::State& state) {
     while (text.size() < static_cast<size_t>(state.range(0))) text += "7f ";
     text.resize(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
-        std::string rest = text;
+        std::string_view rest = text;
         size_t tokens = 0;
         while (!rest.empty()) {
             benchmark::DoNotOptimize(qvsr::splitspace2(rest));
