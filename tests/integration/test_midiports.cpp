@@ -479,14 +479,15 @@ private slots:
     void savetofile() {
         w->eListin_insertrow0("A");
         w->eListin_insertrow0("B");
-        w->eListout()->insertrow0("C");
+        const std::string big = "C" + std::string(3 << 20, '7');  // drawn only in part, saved whole
+        w->eListout()->insertrow0(big);
         w->PushButton1()->click();
         w->PushButton1()->click();  // the second press replaces the file
         QFile f(folder.filePath("midiio.txt"));
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromLatin1(f.readAll()),
-                 QString("***************** Midi In ***********************\nB\nA\n"
-                         "***************** Midi Out ***********************\nC\n"));
+        QCOMPARE(f.readAll(), QByteArray("***************** Midi In ***********************\nB\nA\n"
+                                         "***************** Midi Out ***********************\n") +
+                                  big.c_str() + "\n");
         QCOMPARE(w->eListin()->rowcount(), 2);
         w->kclear()->click();
         w->PushButton1()->click();
