@@ -1,5 +1,7 @@
 #include "startup.h"
 
+#include <QFile>
+
 #include "app.h"
 #include "apphost.h"
 #include "config.h"
@@ -13,7 +15,7 @@
 void startup(App& app, const QString& appfolder) {
     config::reset();
     midisr::reset();
-    config::setappfolder(appfolder.toStdString());
+    config::setappfolder(QFile::encodeName(appfolder).toStdString());
     static apphost host;
     midisr::sethost(&host);
     FileTypes::Initialize();
