@@ -3,7 +3,7 @@
 # what the tests need: the fuzzer's compiler, GoogleTest and the ALSA test VM's tools.
 set -euo pipefail
 # The test VM's own packages (runtime libraries, fonts) are listed in scripts/alsa-vm/packages.
-pkgs=(cmake g++ ninja-build pkg-config
+pkgs=(cmake g++ make ninja-build pkg-config
       qt6-base-dev libgl-dev libxcb1-dev fonts-dejavu-core fonts-liberation2 fontconfig
       jackd2 libjack-jackd2-dev librtmidi-dev libasound2-dev)
 if [ "${1:-}" = test ]; then
