@@ -1,6 +1,7 @@
 #include "midikit.h"
 
 #include <QMetaObject>
+#include <QObject>
 #include <chrono>
 #include <cstring>
 #include <regex>

@@ -6,7 +6,6 @@
 // and in order, a burst at a time; Event_Read then runs there, once per packet.
 // When the service goes away (a JACK server that dies), the kit's objects stop calling into it:
 // their operations fail until a new client is made on the service that is there then.
-#include <QObject>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,6 +15,7 @@
 
 #include "memoryblock.h"
 
+class QObject;
 class RtMidiIn;
 class RtMidiOut;
 class RtMidi;
