@@ -17,6 +17,7 @@
 #include "keyfont.h"
 #include "mainlink.h"
 #include "menubar.h"
+#include "midiio_win.h"
 #include "midithread.h"
 #include "monitorlist.h"
 #include "qvkey.h"
@@ -60,7 +61,7 @@ midiio::midiio() {
     lastsize_ = size();
     show();
     CreateControls();
-    appmenubar().bindwindow(this, QStringLiteral("HelpManuals"), [this] { return _HelpManuals_Action(); });
+    appmenubar().bindwindow(this, QStringLiteral("HelpManuals"), [this] { return HelpManuals_Action(); });
     Event_Open();
 }
 
@@ -227,7 +228,7 @@ void midiio::togvisible() { setvisible(!fvisible); }
 
 void midiio::khide_Action() { hide(); }
 
-bool midiio::_HelpManuals_Action() {
+bool midiio::HelpManuals_Action() {
     qvsr::openpdffile();
     return true;
 }

@@ -16,6 +16,7 @@
 #include "config.h"
 #include "dialogs.h"
 #include "midiio.h"
+#include "midiio_win.h"
 #include "midiservice.h"
 #include "midisr.h"
 #include "midithread.h"
