@@ -112,7 +112,11 @@ bool outputport::send(const MemoryBlock& bytes, const endpoint& dest) {
     lasterror = 0;
     lasterrortext.clear();
     const auto n = static_cast<size_t>(bytes.size());
-    if (sysex_ && bytes.data()[0] == 0xF0) return sysex_->send(bytes.data(), n, lasterrortext) || fail(lasterrortext);
+    if (sysex_) {
+        if (bytes.data()[0] == 0xF0) return sysex_->send(bytes.data(), n, lasterrortext) || fail(lasterrortext);
+        // RtMidi makes at most one event, one cell, of each byte.
+        if (!sysex_->room(static_cast<int>(n))) return fail("the receiver could not keep up");
+    }
     if (service_->api() == RtMidi::UNIX_JACK) {
         if (n > jackpacer::longest)
             return fail("message too long for the MIDI service (" + std::to_string(n) + " bytes)");

@@ -431,7 +431,13 @@ private slots:
         QVERIFY(unit->waitfor([&] { return unit->count(0x14) == 1; }, 20000));
         const auto got = unit->received();
         QCOMPARE(got.size(), size_t(fits ? 2 : 1));
-        if (fits) QVERIFY(got[0] == message);
+        if (fits) {
+            QString sizes;
+            for (const auto& g : got) sizes += QString::number(g.size()) + " " + QString::number(g.front(), 16) + " " + QString::number(g.back(), 16) + ";";
+            int firstdiff = -1;
+            for (size_t i = 0; i < std::min(got[0].size(), message.size()); ++i) if (got[0][i] != message[i]) { firstdiff = int(i); break; }
+            QVERIFY2(got[0] == message, qPrintable(sizes + " diff at " + QString::number(firstdiff)));
+        }
         QVERIFY(got.back() == after);
     }
 
@@ -445,6 +451,15 @@ private slots:
         QFETCH(bool, longmessages);
         openboth();
         w->setvisible(false);  // no 10,000 monitor lines
+        int boxes = 0;  // a send that fails shows a box: closed at once, and counted
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++boxes;
+                box->accept();
+            }
+        });
+        closer.start(20);
         constexpr int count = 10000;
         std::vector<simunit::bytes> sent;
         for (int i = 0; i < count; ++i) {
@@ -453,8 +468,11 @@ private slots:
             MemoryBlock m(sent.back().data(), int(sent.back().size()));
             longmessages ? w->outlong(m) : w->outshort(m);
         }
+        closer.stop();
+        QCOMPARE(boxes, 0);
         w->setvisible(true);
-        QVERIFY(unit->waitfor([&] { return unit->received().size() >= sent.size(); }, 60000));
+        const bool all = unit->waitfor([&] { return unit->received().size() >= sent.size(); }, 60000);
+        QVERIFY2(all, qPrintable(QString::number(unit->received().size())));
         QVERIFY(unit->received() == sent);
     }
 
