@@ -431,13 +431,7 @@ private slots:
         QVERIFY(unit->waitfor([&] { return unit->count(0x14) == 1; }, 20000));
         const auto got = unit->received();
         QCOMPARE(got.size(), size_t(fits ? 2 : 1));
-        if (fits) {
-            QString sizes;
-            for (const auto& g : got) sizes += QString::number(g.size()) + " " + QString::number(g.front(), 16) + " " + QString::number(g.back(), 16) + ";";
-            int firstdiff = -1;
-            for (size_t i = 0; i < std::min(got[0].size(), message.size()); ++i) if (got[0][i] != message[i]) { firstdiff = int(i); break; }
-            QVERIFY2(got[0] == message, qPrintable(sizes + " diff at " + QString::number(firstdiff)));
-        }
+        if (fits) QVERIFY2(got[0] == message, qPrintable(QString("%1 bytes arrived").arg(got[0].size())));
         QVERIFY(got.back() == after);
     }
 
@@ -472,7 +466,7 @@ private slots:
         QCOMPARE(boxes, 0);
         w->setvisible(true);
         const bool all = unit->waitfor([&] { return unit->received().size() >= sent.size(); }, 60000);
-        QVERIFY2(all, qPrintable(QString::number(unit->received().size())));
+        QVERIFY2(all, qPrintable(QString("%1 arrived").arg(unit->received().size())));
         QVERIFY(unit->received() == sent);
     }
 
