@@ -97,12 +97,12 @@ void qvkey::drawface(const facestate& f) {
 }
 
 // The picture is rendered when it is shown (or read), so a burst of caption changes within one
-// event costs one rendering.
+// frame costs one rendering.
 void qvkey::redraw() {
     ++redraws_;
     deltay = -height() / 8;
     stale_ = true;
-    if (isVisible()) QWidget::update();
+    if (isVisible()) repaint_.mark();
 }
 
 const QPixmap& qvkey::picture() {

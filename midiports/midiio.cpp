@@ -132,7 +132,7 @@ void midiio::CreateControls() {
         // Inside the group box, so that hiding the box hides them.
         QLabel* l = label(mtcbox_, mtcleft[i] - 20, 104 - 80, 20, 13, "00");
         l->setObjectName(QStringLiteral("mtcstr%1").arg(i));
-        mtcstr_.push_back(l);
+        mtcstr_.push_back(std::make_unique<frametext>(l));
     }
     PushButton1_ = button("Save to midiio.txt", 29, 486, 161, 20, &midiio::PushButton1_Action);
     midithread1_ = std::make_unique<midithread>([] {
@@ -149,11 +149,11 @@ void midiio::CreateControls() {
         allmtc_->addItem(QString::fromLatin1(r));
     allmtc_->setCurrentIndex(8);
     group("Pointer error", 9, 126, 104, 40);
-    errpnt_ = label(c, 15, 146, 76, 20, "0");
+    errpnt_ = std::make_unique<frametext>(label(c, 15, 146, 76, 20, "0"));
     group("Second error", 132, 126, 104, 40);
-    errsec_ = label(c, 144, 146, 76, 20, "0");
+    errsec_ = std::make_unique<frametext>(label(c, 144, 146, 76, 20, "0"));
     group("Frame error", 256, 126, 104, 40);
-    errfrm_ = label(c, 265, 146, 76, 20, "0");
+    errfrm_ = std::make_unique<frametext>(label(c, 265, 146, 76, 20, "0"));
     miditest_ = new QCheckBox(QStringLiteral("Loopback"), c);
     miditest_->setGeometry(492, 143, 80, 20);
     group("Midi TX String", 5, 440, 572, 44);
@@ -166,7 +166,7 @@ void midiio::CreateControls() {
     for (QWidget* w : c->findChildren<QWidget*>()) w->show();
 }
 
-QLabel* midiio::mtcstr(int i) const { return mtcstr_.at(static_cast<size_t>(i)); }
+QLabel* midiio::mtcstr(int i) const { return mtcstr_.at(static_cast<size_t>(i))->label(); }
 
 // ---- window events ----------------------------------------------------------------------
 

@@ -75,23 +75,20 @@ monitorlist::monitorlist(const QString& heading, QWidget* parent)
     setViewportMargins(0, heading_->sizeHint().height(), 0, 0);
     viewport()->setAutoFillBackground(true);
     viewport()->setBackgroundRole(QPalette::Base);
-    flush_.setSingleShot(true);
-    flush_.setInterval(50);
-    connect(&flush_, &QTimer::timeout, this, &monitorlist::flush);
     setrange();
 }
 
 void monitorlist::insertrow0(std::string_view line) {
     rows_.pushnewest(line);
     ++pendingtop_;
-    schedule();
+    flush_.mark();
 }
 
 void monitorlist::addrow(std::string_view line) {
     rows_.pusholdest(line);
     if (selected_) ++selected_;
     ++pendingbottom_;
-    schedule();
+    flush_.mark();
 }
 
 void monitorlist::deleteallrows() {
@@ -107,12 +104,7 @@ std::string monitorlist::row(int i) const {
     return std::string(rows_.newest(static_cast<size_t>(i)));
 }
 
-void monitorlist::schedule() {
-    if (!flush_.isActive()) flush_.start();
-}
-
 void monitorlist::flush() {
-    flush_.stop();
     if (!pendingtop_ && !pendingbottom_) return;
     pendingtop_ = pendingbottom_ = 0;
     setrange();

@@ -2,16 +2,17 @@
 // A one-column traffic list with a heading and no row limit, newest row on top. The rows are
 // kept oldest first as 8-bit text packed into large blocks, 16 bytes of bookkeeping a row, and
 // the list paints only the rows it shows: adding a row costs the same however many there are.
-// The view catches up with new rows at most every 50 ms, so a burst of traffic does not stall
-// the window; rowcount() and row() see every row at once. Click selects one row.
+// The view catches up with new rows at the next frame pass (framepass.h), so a burst of traffic
+// does not stall the window; rowcount() and row() see every row at once. Click selects one row.
 #include <QAbstractScrollArea>
-#include <QTimer>
 #include <cstddef>
 #include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "framepass.h"
 
 // The rows' text: row 0 the newest. Appending at either end does not move the others.
 class monitorrows {
@@ -46,7 +47,7 @@ public:
     void deleteallrows();
     int rowcount() const { return static_cast<int>(rows_.size()); }
     std::string row(int i) const;  // i = 0 the top row; outside the list throws std::out_of_range
-    void flush();                  // shows the rows added since the last flush
+    void flush();                  // shows the rows added since the last flush now
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -54,7 +55,6 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
-    void schedule();
     int rowheight() const;
     void setrange();
     QWidget* heading_;
@@ -62,5 +62,5 @@ private:
     size_t pendingtop_ = 0;     // newest rows the view has not been told of
     size_t pendingbottom_ = 0;  // likewise, oldest
     size_t selected_ = 0;       // the selected row counted from the oldest, plus 1; 0 for none
-    QTimer flush_;
+    framepass::action flush_{[this] { flush(); }};
 };
