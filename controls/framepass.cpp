@@ -1,10 +1,13 @@
 #include "framepass.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <deque>
+#include <vector>
 
 namespace framepass {
 
@@ -39,7 +42,54 @@ QTimer& timer() {
     return *t;
 }
 
+void schedule() {
+    if (!timer().isActive()) timer().start();
+}
+
+// A throttled window's paint requests, held for the end of the next pass: its dirty regions
+// stay marked until then and are painted in one go, with what the pass's items changed.
+class windowpaint : public QObject {
+public:
+    explicit windowpaint(QWidget& window) : QObject(&window), window_(window) {
+        all().push_back(this);
+        window.installEventFilter(this);
+    }
+    ~windowpaint() override { all().erase(std::find(all().begin(), all().end(), this)); }
+
+    static std::vector<windowpaint*>& all() {
+        static std::vector<windowpaint*> windows;
+        return windows;
+    }
+
+    // The requests held, and those the pass's items have just posted.
+    void paint() {
+        delivering_ = true;
+        QCoreApplication::sendPostedEvents(&window_, QEvent::UpdateRequest);
+        if (held_) {
+            held_ = false;
+            QEvent request(QEvent::UpdateRequest);
+            QCoreApplication::sendEvent(&window_, &request);
+        }
+        delivering_ = false;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::UpdateRequest || delivering_) return false;
+        held_ = true;
+        schedule();
+        return true;
+    }
+
+private:
+    QWidget& window_;
+    bool held_ = false;
+    bool delivering_ = false;
+};
+
 }  // namespace
+
+void throttle(QWidget& window) { new windowpaint(window); }
 
 item::~item() {
     if (!marked_) return;
@@ -51,14 +101,13 @@ void item::mark() {
     if (marked_) return;
     marked_ = true;
     pending().push_back(this);
-    if (pending().size() == 1) timer().start();
+    schedule();
 }
 
 void flush() {
-    auto& items = pending();
-    if (items.empty()) return;
     timer().stop();
     // Only what is marked now: an item marked again once shown waits for the next pass.
+    auto& items = pending();
     auto& batch = passing();
     batch.insert(batch.end(), items.begin(), items.end());
     items.clear();
@@ -68,7 +117,11 @@ void flush() {
         i->marked_ = false;
         i->show();
     }
-    if (!items.empty()) timer().start();
+    // A window's paint could close another window.
+    std::vector<QPointer<QObject>> windows(windowpaint::all().begin(), windowpaint::all().end());
+    for (const QPointer<QObject>& w : windows)
+        if (w) static_cast<windowpaint*>(w.data())->paint();
+    if (!items.empty()) schedule();
 }
 
 }  // namespace framepass

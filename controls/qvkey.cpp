@@ -97,12 +97,12 @@ void qvkey::drawface(const facestate& f) {
 }
 
 // The picture is rendered when it is shown (or read), so a burst of caption changes within one
-// frame costs one rendering.
+// event costs one rendering.
 void qvkey::redraw() {
     ++redraws_;
     deltay = -height() / 8;
     stale_ = true;
-    if (isVisible()) repaint_.mark();
+    if (isVisible()) QWidget::update();
 }
 
 const QPixmap& qvkey::picture() {

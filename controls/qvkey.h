@@ -2,16 +2,14 @@
 // Push-key: a caption on a rounded face, lit or dark, with an optional cursor block over one
 // character. It reacts to no input itself; the owner handles MouseDown and KeyDown and calls the
 // setters. Every drawing renders the whole key into an off-screen picture. A setter's drawing
-// is shown by the key's next paint, which the next frame pass (framepass.h) asks for; the key
-// paints every pixel itself, so its parent is never repainted behind it.
+// is shown by the key's next paint, which the event loop delivers as soon as the current event
+// is done; the key paints every pixel itself, so its parent is never repainted behind it.
 #include <QFont>
 #include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
-
-#include "framepass.h"
 
 class qvkey : public QWidget {
     Q_OBJECT
@@ -102,7 +100,6 @@ private:
     QFont font_;
     fontstate fontstate_;
     bool stale_ = false;  // a drawing was asked for and picture_ does not hold it yet
-    framepass::action repaint_{[this] { QWidget::update(); }};
     int redraws_ = 0;
     bool opened_ = false;
 };

@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "config.h"
+#include "framepass.h"
 #include "keyfont.h"
 #include "mainlink.h"
 #include "menubar.h"
@@ -47,6 +48,8 @@ mainlink* midiio::getmainlink() { return themainlink; }
 
 midiio::midiio() {
     theinstance = this;
+    // Traffic changes this window thousands of times a second: it paints once a frame.
+    framepass::throttle(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     // Layout: the menu bar first, then the window's own settings.
     appmenubar().install(this);

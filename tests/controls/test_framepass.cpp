@@ -1,13 +1,32 @@
 // Frame pass: a label's latest text shown at the pass (by itself, or at once by flush), items
-// shown once per pass in the order of their first marks, and an item that goes or marks itself
-// again while the pass runs.
+// shown once per pass in the order of their first marks, an item that goes or marks itself
+// again while the pass runs, and a throttled window that paints only at the passes, after the
+// items.
 #include <QLabel>
+#include <QPainter>
 #include <memory>
 #include <vector>
 
 #include "framepass.h"
 #include "frametext.h"
 #include "qtestmain.h"
+
+namespace {
+// A label that counts its paints and notes the text each one showed.
+class countinglabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    int paints = 0;
+    QString painted;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        ++paints;
+        painted = text();
+        QLabel::paintEvent(e);
+    }
+};
+}  // namespace
 
 class TestFramepass : public QObject {
     Q_OBJECT
@@ -58,6 +77,30 @@ private slots:
         QCOMPARE(shown, (std::vector<char>{'x', 'r'}));
         QVERIFY(again->marked());
         QTRY_COMPARE(shown, (std::vector<char>{'x', 'r', 'r'}));  // the next pass comes by itself
+    }
+
+    void throttledWindowPaintsAtThePassAfterTheItems() {
+        QWidget window;
+        window.resize(200, 100);
+        auto* label = new countinglabel(QStringLiteral("0"), &window);
+        label->setGeometry(10, 10, 100, 20);
+        framepass::throttle(window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        framepass::flush();
+        QTRY_VERIFY(label->paints > 0);
+        const int before = label->paints;
+        label->repaint();  // held for the pass: no paint now
+        QCOMPARE(label->paints, before);
+        frametext t(label);
+        t.settext(QStringLiteral("1"));
+        framepass::flush();  // the text first, then one paint that shows it
+        QCOMPARE(label->paints, before + 1);
+        QCOMPARE(label->painted, QString("1"));
+        t.settext(QStringLiteral("2"));
+        label->update();
+        QTRY_COMPARE(label->painted, QString("2"));  // the next pass comes by itself
+        QCOMPARE(label->paints, before + 2);
     }
 };
 
