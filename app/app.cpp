@@ -14,16 +14,16 @@
 App::App(int& argc, char** argv) : QApplication(argc, argv) {}
 
 void App::bindmenuhandlers() {
-    torvoMenu::bindapp(QStringLiteral("ViewAdvanced"), [this] { return _ViewAdvanced_Action(); });
-    torvoMenu::bindapp(QStringLiteral("ViewMidiPorts"), [this] { return _ViewMidiPorts_Action(); });
-    torvoMenu::bindapp(QStringLiteral("ViewTrackArm"), [this] { return _ViewTrackArm_Action(); });
-    torvoMenu::bindapp(QStringLiteral("HelpManuals"), [this] { return _HelpManuals_Action(); });
-    torvoMenu::bindapp(QStringLiteral("FileQuit"), [this] { return _FileQuit_Action(); });
-    torvoMenu::bindapp(QStringLiteral("RefreshRevision"), [this] { return _RefreshRevision_Action(); });
-    torvoMenu::bindapp(QStringLiteral("FileLoad"), [this] { return _FileLoad_Action(); });
-    torvoMenu::bindapp(QStringLiteral("FileSaveAs"), [this] { return _FileSaveAs_Action(); });
+    torvoMenu::bindapp(QStringLiteral("ViewAdvanced"), [this] { return ViewAdvanced_Action(); });
+    torvoMenu::bindapp(QStringLiteral("ViewMidiPorts"), [this] { return ViewMidiPorts_Action(); });
+    torvoMenu::bindapp(QStringLiteral("ViewTrackArm"), [this] { return ViewTrackArm_Action(); });
+    torvoMenu::bindapp(QStringLiteral("HelpManuals"), [this] { return HelpManuals_Action(); });
+    torvoMenu::bindapp(QStringLiteral("FileQuit"), [this] { return FileQuit_Action(); });
+    torvoMenu::bindapp(QStringLiteral("RefreshRevision"), [this] { return RefreshRevision_Action(); });
+    torvoMenu::bindapp(QStringLiteral("FileLoad"), [this] { return FileLoad_Action(); });
+    torvoMenu::bindapp(QStringLiteral("FileSaveAs"), [this] { return FileSaveAs_Action(); });
     torvoMenu::bindapp(QStringLiteral("RefreshUPDConfig"),
-                       [this] { return _RefreshUPDConfig_Action(); });
+                       [this] { return RefreshUPDConfig_Action(); });
 }
 
 void App::Event_Close() { midiio::instance().close(); }
@@ -47,7 +47,7 @@ bool App::notify(QObject* receiver, QEvent* event) {
     }
 }
 
-bool App::_ViewAdvanced_Action() {
+bool App::ViewAdvanced_Action() {
     mainwin& w = mainwin::instance();
     if (w.showmidi()->lit)
         msgbox(QStringLiteral("Midi Ports Not Open"));
@@ -56,7 +56,7 @@ bool App::_ViewAdvanced_Action() {
     return true;
 }
 
-bool App::_ViewMidiPorts_Action() {
+bool App::ViewMidiPorts_Action() {
     midiio& ports = midiio::instance();
     ports.show();
     ports.raise();
@@ -64,32 +64,32 @@ bool App::_ViewMidiPorts_Action() {
     return true;
 }
 
-bool App::_ViewTrackArm_Action() {
+bool App::ViewTrackArm_Action() {
     trackarmf& t = trackarmf::instance();
     if (!t.isVisible()) placetrackarmwindow();
     t.setVisible(!t.isVisible());
     return true;
 }
 
-bool App::_HelpManuals_Action() {
+bool App::HelpManuals_Action() {
     qvsr::openpdffile();
     return true;
 }
 
-bool App::_FileQuit_Action() {
+bool App::FileQuit_Action() {
     QCoreApplication::exit(0);
     return true;
 }
 
-bool App::_RefreshRevision_Action() {
+bool App::RefreshRevision_Action() {
     midisr::cmd7e(midisr::rqrevision);
     return true;
 }
 
-bool App::_FileLoad_Action() { return true; }
-bool App::_FileSaveAs_Action() { return true; }
+bool App::FileLoad_Action() { return true; }
+bool App::FileSaveAs_Action() { return true; }
 
-bool App::_RefreshUPDConfig_Action() {
+bool App::RefreshUPDConfig_Action() {
     mainwin::instance().rqallconfig();
     return true;
 }

@@ -16,15 +16,15 @@ public:
     // is dropped. The event ends there and the program goes on.
     bool Event_UnhandledException(bool outofbounds);
 
-    bool _ViewAdvanced_Action();
-    bool _ViewMidiPorts_Action();
-    bool _ViewTrackArm_Action();
-    bool _HelpManuals_Action();
-    bool _FileQuit_Action();
-    bool _RefreshRevision_Action();
-    bool _FileLoad_Action();
-    bool _FileSaveAs_Action();
-    bool _RefreshUPDConfig_Action();
+    bool ViewAdvanced_Action();
+    bool ViewMidiPorts_Action();
+    bool ViewTrackArm_Action();
+    bool HelpManuals_Action();
+    bool FileQuit_Action();
+    bool RefreshRevision_Action();
+    bool FileLoad_Action();
+    bool FileSaveAs_Action();
+    bool RefreshUPDConfig_Action();
 
     bool notify(QObject* receiver, QEvent* event) override;
 

@@ -4,6 +4,6 @@ namespace FileTypes {
 
 filetype pText;
 
-void _Initialize() { pText = filetype{"text", {}, "TEXT", "R*ch"}; }
+void Initialize() { pText = filetype{"text", {}, "TEXT", "R*ch"}; }
 
 }  // namespace FileTypes

@@ -12,5 +12,5 @@ struct filetype {
 
 namespace FileTypes {
 extern filetype pText;
-void _Initialize();
+void Initialize();
 }  // namespace FileTypes

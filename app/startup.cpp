@@ -15,7 +15,7 @@ void startup(App& app, const QString& appfolder) {
     config::setappfolder(appfolder.toStdString());
     static apphost host;
     midisr::sethost(&host);
-    FileTypes::_Initialize();
+    FileTypes::Initialize();
     setmenubar(&torvoMenu::instance());
     app.bindmenuhandlers();
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&app] { app.Event_Close(); });

@@ -9,7 +9,7 @@
 //   setmenubar(&torvoMenu::instance());              // at start-up, before the first window
 //   torvoMenu::bindapp("RefreshRevision", [] { midisr::cmd7e(midisr::rqrevision); return true; });
 //   appmenubar().install(this);                      // in a QMainWindow's constructor
-//   appmenubar().bindwindow(this, "TestGPout", [this] { return _TestGPout_Action(); });
+//   appmenubar().bindwindow(this, "TestGPout", [this] { return TestGPout_Action(); });
 //   torvoMenu::item(this, "FileQuit");               // that window's QAction, or nullptr
 //
 // Window bindings end when the window is destroyed. Each window gets its own QMenuBar built

@@ -1,9 +1,10 @@
 #pragma once
 // Push-key: a caption on a rounded face, lit or dark, with an optional cursor block over one
 // character. It reacts to no input itself; the owner handles MouseDown and KeyDown and calls the
-// setters. Every drawing renders the whole key into an off-screen picture. A setter's drawing
-// is shown by the key's next paint, which the event loop delivers as soon as the current event
-// is done; the key paints every pixel itself, so its parent is never repainted behind it.
+// setters. Every drawing renders the key into an off-screen picture: the caption over a copy of
+// the face and under the outline, both drawn again only when what they show changes. A setter's
+// drawing is shown by the key's next paint, which the event loop delivers as soon as the current
+// event is done; the key paints every pixel itself, so its parent is never repainted behind it.
 #include <QFont>
 #include <QImage>
 #include <QPixmap>
@@ -29,7 +30,7 @@ public:
     bool underline = false;
     bool Italic = false;
     int32_t deltay = -5;            // replaced at every redraw
-    bool highlight = false;
+    bool highlight = false;         // cursor block; each caption character then sits in a cell
     int32_t kursor = 0;
     int32_t Tag = 0;
 

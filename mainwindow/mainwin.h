@@ -119,9 +119,9 @@ public:
     bool showmidi_MouseDown();
 
     // Test menu handlers (answered only while this window is frontmost).
-    bool _TestGPout_Action();
-    bool _TestRQGPIO_Action();
-    bool _TestRqRevision_Action();
+    bool TestGPout_Action();
+    bool TestRQGPIO_Action();
+    bool TestRqRevision_Action();
 
     // Configuration read-back, requests, MIDI state and the two widths.
     void updpoz(const std::string& tc);
@@ -162,8 +162,8 @@ private:
     mainwin();
     void Layout();
     void CreateControls();
-    void _CreateControls0();
-    void _CreateControls1();
+    void CreateControls0();
+    void CreateControls1();
     void AddMenuHandlers();
     void Event_Open();
     void Event_Close();

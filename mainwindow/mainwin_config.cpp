@@ -2,6 +2,7 @@
 // MIDI-usable state and the switch between the narrow and the wide layout.
 #include <QGroupBox>
 
+#include "configrequests.h"
 #include "mainwin.h"
 #include "midiio.h"
 #include "midisr.h"
@@ -10,14 +11,8 @@
 #include "tckey.h"
 
 void mainwin::rqallconfig() {
-    const uint8_t midicode = static_cast<uint8_t>(midisr::rqmconfig & 0xFF);
-    midisr::rqconfig(midisr::rqunitconfig, 0);
-    midisr::rqconfig(midisr::rqunitconfig, 8);
-    midisr::rqconfig(midisr::rqifconfig, 0);
-    midisr::rqconfig(midisr::rqifconfig, 8);
-    midisr::rqconfig(midisr::rqifconfig, 16);
-    midisr::rqconfig(midicode, 0);
-    midisr::rqconfig(midicode, 8);
+    for (const tables::configrequest& r : tables::configrequests(midisr::rqmconfig))
+        midisr::rqconfig(r.code, r.offset);
 }
 
 void mainwin::updconf() {

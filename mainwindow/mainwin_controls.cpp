@@ -107,11 +107,11 @@ void mainwin::Layout() {
 }
 
 void mainwin::CreateControls() {
-    _CreateControls0();
-    _CreateControls1();
+    CreateControls0();
+    CreateControls1();
 }
 
-void mainwin::_CreateControls0() {
+void mainwin::CreateControls0() {
     using tables::selector;
     QWidget* c = content_;
 
@@ -189,7 +189,7 @@ void mainwin::_CreateControls0() {
     newselector(selector::ireclen, rs422box_, 412, 265, 100, 40);
 }
 
-void mainwin::_CreateControls1() {
+void mainwin::CreateControls1() {
     using tables::selector;
     QWidget* c = content_;
 

@@ -5,23 +5,23 @@
 #include "midisr.h"
 
 void mainwin::AddMenuHandlers() {
-    appmenubar().bindwindow(this, QStringLiteral("TestGPout"), [this] { return _TestGPout_Action(); });
-    appmenubar().bindwindow(this, QStringLiteral("TestRQGPIO"), [this] { return _TestRQGPIO_Action(); });
+    appmenubar().bindwindow(this, QStringLiteral("TestGPout"), [this] { return TestGPout_Action(); });
+    appmenubar().bindwindow(this, QStringLiteral("TestRQGPIO"), [this] { return TestRQGPIO_Action(); });
     appmenubar().bindwindow(this, QStringLiteral("TestRqRevision"),
-                          [this] { return _TestRqRevision_Action(); });
+                          [this] { return TestRqRevision_Action(); });
 }
 
-bool mainwin::_TestGPout_Action() {
+bool mainwin::TestGPout_Action() {
     gpout_->testout();
     return true;
 }
 
-bool mainwin::_TestRQGPIO_Action() {
+bool mainwin::TestRQGPIO_Action() {
     midisr::cmd7e(midisr::rqgpin);
     return true;
 }
 
-bool mainwin::_TestRqRevision_Action() {
+bool mainwin::TestRqRevision_Action() {
     midisr::cmd7e(midisr::rqrevision);
     return true;
 }

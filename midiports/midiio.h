@@ -10,7 +10,6 @@
 #include "frametext.h"
 #include "memoryblock.h"
 #include "midikit.h"
-#include "winkit.h"
 
 class QCheckBox;
 class QComboBox;
@@ -21,33 +20,18 @@ class QPushButton;
 class mainlink;
 class midithread;
 class monitorlist;
+class mywinmidiinput;
+class mywinmidioutput;
 class qvkey;
+
+namespace winkit {
+class lister;
+}
 
 // The input port: its Read event hands each delivered packet to the engine, in order.
 class mymacmidiport : public midikit::inputport {
 public:
     void Event_Read(const midikit::endpoint& source, midikit::packetlist& packets) override;
-};
-
-// The idle-call devices of the second (inactive) back end, writing their events to a list.
-class mywinmidiinput : public winkit::inputdevice {
-public:
-    monitorlist* list = nullptr;
-    void Event_DeviceLongError(int32_t value, const std::string& data) override;
-    void Event_DeviceLongData(int32_t value, const std::string& data) override;
-    void Event_DeviceError(int32_t v1, int32_t v2, int32_t v3, int32_t v4) override;
-    void Event_DeviceOpen() override;
-    void Event_DeviceClose() override;
-    void Event_DeviceData(int32_t v1, int32_t v2, int32_t v3, int32_t v4) override;
-};
-
-class mywinmidioutput : public winkit::outputdevice {
-public:
-    monitorlist* list = nullptr;
-    void Event_DevicePositionCallback() override;
-    void Event_DeviceDataSent() override;
-    void Event_DeviceOpen() override;
-    void Event_DeviceClose() override;
 };
 
 class midiio : public QMainWindow {
@@ -106,7 +90,7 @@ public:
     void PushButton1_Action();
     void mtccapture_Action();
     void sendmidi_Action();
-    bool _HelpManuals_Action();
+    bool HelpManuals_Action();
 
     // Send path: every outgoing message.
     void outlong(MemoryBlock& message);

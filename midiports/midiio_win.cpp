@@ -5,6 +5,7 @@
 #include "config.h"
 #include "mainlink.h"
 #include "midiio.h"
+#include "midiio_win.h"
 #include "midisr.h"
 #include "monitorlist.h"
 #include "msgbox.h"

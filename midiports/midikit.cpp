@@ -1,6 +1,6 @@
 #include "midikit.h"
 
-#include <QMetaObject>
+#include <QObject>
 #include <chrono>
 #include <cstring>
 #include <regex>
@@ -100,16 +100,29 @@ bool outputport::send(const MemoryBlock& bytes, const endpoint& dest) {
 
 // ---- input port -----------------------------------------------------------------------
 
-inputport::inputport()
-    : queue_(std::make_unique<packetqueue>()), receiver_(std::make_unique<QObject>()),
-      alive_(std::make_shared<int>()) {}
+// What the MIDI service's thread reaches of an input port. It belongs to the client's input
+// object and is freed only after that object has closed, so that a delivery already under way
+// when the port goes still finds it.
+struct inputport::inbox {
+    packetqueue queue;
+    QObject receiver;           // lives on the event thread; queued drains die with it
+    inputport* port = nullptr;  // event thread only; none once the port has gone
+    int lasterror = 0;          // what the input object reports once the port has gone
+
+    void wake() {
+        QMetaObject::invokeMethod(
+            &receiver, [this] { if (port) port->drain(); }, Qt::QueuedConnection);
+    }
+};
 
 inputport::~inputport() {
-    // The service's thread must be done with this port before its queue goes.
-    if (in_ && !service_->lost()) {
-        if (in_->isPortOpen()) in_->closePort();
-        in_->cancelCallback();
-    }
+    if (!inbox_ || inbox_->port != this) return;
+    inbox_->port = nullptr;
+    if (service_->lost()) return;
+    // No more input from the source. The callback stays: cancelling it races with a delivery
+    // under way, and what it reaches lives until the client has closed.
+    if (in_->isPortOpen()) in_->closePort();
+    in_->setErrorCallback(recorderror, &inbox_->lasterror);
 }
 
 bool inputport::usable() {
@@ -119,33 +132,31 @@ bool inputport::usable() {
     return false;
 }
 
-void inputport::callback(double, std::vector<unsigned char>* bytes, void* self) {
+void inputport::callback(double, std::vector<unsigned char>* bytes, void* box) {
     // On the MIDI service's thread: one copy into the queue; the first packet of a burst
     // wakes the event thread.
-    auto* port = static_cast<inputport*>(self);
-    if (port->queue_->push(bytes->data(), bytes->size())) port->wake();
-}
-
-void inputport::wake() {
-    QMetaObject::invokeMethod(receiver_.get(), [this] { drain(); }, Qt::QueuedConnection);
+    auto* b = static_cast<inbox*>(box);
+    if (b->queue.push(bytes->data(), bytes->size())) b->wake();
 }
 
 void inputport::drain() {
-    queue_->startdrain();
-    const std::weak_ptr<int> alive = alive_;
+    const std::shared_ptr<inbox> box = inbox_;  // the port may go inside Event_Read
+    box->queue.startdrain();
     const auto until = std::chrono::steady_clock::now() + drainbudget;
     MemoryBlock packet;
-    for (unsigned n = 1; queue_->pop(packet); ++n) {
+    for (unsigned n = 1; box->queue.pop(packet); ++n) {
         if (isconnected_) {  // else it arrived after DisconnectSource
+            // The next drain is queued before the packet is handled, so that the packets
+            // behind it are handled at once and in order whatever leaves the handler: an
+            // exception ends this event, a modal box runs the drain in its own event loop.
+            if (box->queue.claimwakeup()) box->wake();
             packetlist list;
             list.packets_.push_back(std::move(packet));
-            // One packet per delivery: a nested event loop inside Event_Read drains the packets
-            // after it, so the order holds.
             Event_Read(connected_, list);
-            if (alive.expired()) return;  // the port went inside Event_Read
+            if (box->port != this) return;  // the port went inside Event_Read
         }
         if (n % 32 == 0 && std::chrono::steady_clock::now() > until) {
-            if (queue_->claimwakeup()) wake();
+            if (box->queue.claimwakeup()) box->wake();
             return;
         }
     }
@@ -153,7 +164,7 @@ void inputport::drain() {
 
 void inputport::discard() {
     MemoryBlock packet;
-    while (queue_->pop(packet)) {
+    while (inbox_->queue.pop(packet)) {
     }
 }
 
@@ -204,10 +215,13 @@ void client::Init(const std::string& name) {
     service_ = service::current(*api, name);
     const std::shared_ptr<service> s = service_;
     out_ = std::shared_ptr<RtMidiOut>(out, [s](RtMidiOut* o) { s->release(o); });
-    in_ = std::shared_ptr<RtMidiIn>(in, [s](RtMidiIn* i) { s->release(i); });
+    auto box = std::make_shared<inputport::inbox>();
+    in_ = std::shared_ptr<RtMidiIn>(in, [s, box](RtMidiIn* i) mutable { s->release(i, std::move(box)); });
+    inbox_ = box;
     if (!out || !in || s->lost()) {
         out_.reset();
         in_.reset();
+        inbox_.reset();
         return;
     }
     announce(*api);
@@ -235,8 +249,10 @@ void client::CreateInputPort(const std::string&, inputport& port) {
     }
     port.in_ = in_;
     port.service_ = service_;
+    port.inbox_ = inbox_;
+    inbox_->port = &port;
     in_->setErrorCallback(recorderror, &port.lasterror);
-    in_->setCallback(&inputport::callback, &port);
+    in_->setCallback(&inputport::callback, inbox_.get());
 }
 
 bool client::ownport(const std::string& portname) const {

@@ -6,7 +6,6 @@
 // and in order, a burst at a time; Event_Read then runs there, once per packet.
 // When the service goes away (a JACK server that dies), the kit's objects stop calling into it:
 // their operations fail until a new client is made on the service that is there then.
-#include <QObject>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,7 +21,6 @@ class RtMidi;
 
 namespace midikit {
 
-class packetqueue;
 class service;
 
 // Splits a port name as RtMidi reports it into model (client) and name (port):
@@ -78,7 +76,6 @@ private:
 // The input port: data of the connected source reaches Event_Read on the event thread.
 class inputport {
 public:
-    inputport();
     virtual ~inputport();
     int lasterror = 0;
     void ConnectSource(const endpoint& source);
@@ -87,16 +84,14 @@ public:
 
 private:
     friend class client;
-    static void callback(double stamp, std::vector<unsigned char>* bytes, void* self);
-    void wake();
+    struct inbox;
+    static void callback(double stamp, std::vector<unsigned char>* bytes, void* box);
     void drain();
     void discard();  // drops what has arrived and not been read yet
     bool usable();
     std::shared_ptr<RtMidiIn> in_;
     std::shared_ptr<service> service_;
-    std::unique_ptr<packetqueue> queue_;
-    std::unique_ptr<QObject> receiver_;  // lives on the event thread; queued drains die with it
-    std::shared_ptr<int> alive_;         // expires when the port goes, even inside Event_Read
+    std::shared_ptr<inbox> inbox_;  // where the service's thread puts what arrives
     endpoint connected_;
     bool isconnected_ = false;
 };
@@ -134,6 +129,7 @@ private:
     // One object per direction: it lists the endpoints and becomes that direction's port.
     std::shared_ptr<RtMidiOut> out_;
     std::shared_ptr<RtMidiIn> in_;
+    std::shared_ptr<inputport::inbox> inbox_;  // in_'s; freed only after in_ has closed
 };
 
 // One system-exclusive transfer of a whole buffer to a destination.

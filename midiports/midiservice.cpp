@@ -104,15 +104,14 @@ void service::release(RtMidiOut* out) const {
     delete out;
 }
 
-void service::release(RtMidiIn* in) const {
+void service::release(RtMidiIn* in, std::shared_ptr<void> callbackdata) const {
     if (!in) return;
     if (lost()) {
         keep(in);
+        keep(new std::shared_ptr<void>(std::move(callbackdata)));
         return;
     }
-    if (in->isPortOpen()) in->closePort();
-    in->cancelCallback();
-    delete in;
+    delete in;  // closes the port and the client, and with it the thread that calls back
 }
 
 }  // namespace midikit

@@ -41,7 +41,9 @@ public:
     // Frees an object made on this run; an object of a lost run is kept instead. An output is
     // closed first and given a moment, since on JACK its buffer goes before its client closes.
     void release(RtMidiOut* out) const;
-    void release(RtMidiIn* in) const;
+    // An input's callback may run until its client has closed: what it reaches (callbackdata)
+    // is freed after the input, or kept with it.
+    void release(RtMidiIn* in, std::shared_ptr<void> callbackdata = nullptr) const;
 
 private:
     explicit service(RtMidi::Api api) : api_(api) {}

@@ -50,14 +50,14 @@ private slots:
     }
 
     void trackArmWindowClearOfBoth() {
-        app._ViewTrackArm_Action();
+        app.ViewTrackArm_Action();
         trackarmf& t = trackarmf::instance();
         QVERIFY(t.isVisible());
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY(screen.contains(t.frameGeometry()));
         QVERIFY(!t.frameGeometry().intersects(wideframe(*w)));
         QVERIFY(!t.frameGeometry().intersects(midiio::instance().frameGeometry()));
-        app._ViewTrackArm_Action();
+        app.ViewTrackArm_Action();
         QVERIFY(!t.isVisible());
     }
 

@@ -291,6 +291,24 @@ private slots:
         QCOMPARE(w->gpin()->gb()->title(), QString("GPIO Input = $5A"));
     }
 
+    // A configuration reply that runs past the block ends its own handling with the
+    // out-of-bounds box; the GPIO report sent right behind it is decoded at once, while the
+    // box is still open, with no further message from the unit.
+    void failingreplyholdsbacknothing() {
+        QString text;
+        bool decoded = false;
+        auto seen = onnextmodal<QMessageBox>([&](QMessageBox* box) {
+            text = box->text();
+            decoded = QTest::qWaitFor([&] { return w->gpin()->databyte == 0x4B; }, 4000);
+            box->accept();
+        });
+        unit->send(testbytes::parse("F0 7E 7F 26 09 1E 01 02 03 04 05 06 00 07 08 00 F7"));
+        unit->send(testbytes::parse("F0 7E 7F 2F 01 4B 00 F7"));
+        QTRY_VERIFY_WITH_TIMEOUT(*seen, 6000);
+        QCOMPARE(text, QString("An OutOfBounds Exception error has occurred!"));
+        QVERIFY(decoded);
+    }
+
     void transportkeys() {
         unit->clear();
         for (int i : {0, 1, 2, 1}) press(w->kcmd(i));

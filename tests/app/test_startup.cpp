@@ -413,7 +413,7 @@ private slots:
     // A revision reply loads its generation's tables each time: a reply of the other generation
     // rebuilds the rows; a second identical reply leaves what one leaves (every selector's rows,
     // chosen row, address and visibility; the flags, the Mode radio caption), replaces the rows
-    // a configuration reply chose, and sends nothing.
+    // a configuration reply chose and a row's text changed since, and sends nothing.
     void revisionrepliesreload() {
         midiio& ports = midiio::instance();
         ports.setvisible(true);
@@ -468,6 +468,7 @@ private slots:
                 QCOMPARE(s->Cb1()->ListIndex(), l.startrow);
             }
             readback();
+            w->tcsource()->Cb1()->setItemText(0, "changed behind");
             receive(reply[gen2 ? 1 : 0]);
             QCOMPARE(state(), once);
             QVERIFY(outputrows().empty());

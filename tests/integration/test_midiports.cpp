@@ -16,6 +16,7 @@
 #include "config.h"
 #include "dialogs.h"
 #include "midiio.h"
+#include "midiio_win.h"
 #include "midiservice.h"
 #include "midisr.h"
 #include "midithread.h"
@@ -444,17 +445,49 @@ private slots:
         QVERIFY(w->mtcbox_visible() && !w->allmtc()->isHidden());
     }
 
+    // An MTC label fills its own ground in the colour the box shows around it: on the screen it
+    // looks as before, and a new text repaints the label alone, not the box behind it.
+    void mtclabelsareopaque() {
+        struct paintcount : QObject {
+            int n = 0;
+            bool eventFilter(QObject*, QEvent* e) override {
+                n += e->type() == QEvent::Paint;
+                return false;
+            }
+        };
+        w->setvisible(true);
+        // Activation repaints the whole window: let it pass first.
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QGroupBox* box = w->mtcbox();
+        QLabel* l = w->mtcstr(5);
+        QVERIFY(box->isVisible());
+        const QRect r = l->geometry();
+        const QColor around = box->grab().toImage().pixelColor(r.left() - 1, r.center().y());
+        QCOMPARE(l->grab().toImage().pixelColor(r.width() - 1, r.height() / 2), around);
+        paintcount boxpaints, labelpaints;
+        box->installEventFilter(&boxpaints);
+        l->installEventFilter(&labelpaints);
+        l->setText("3A");  // whatever else waits to be painted goes with this
+        QTRY_VERIFY(labelpaints.n > 0);
+        boxpaints.n = labelpaints.n = 0;
+        l->setText("3B");
+        QTRY_VERIFY(labelpaints.n > 0);
+        QCOMPARE(boxpaints.n, 0);
+        l->setText("00");
+    }
+
     void savetofile() {
         w->eListin_insertrow0("A");
         w->eListin_insertrow0("B");
-        w->eListout()->insertrow0("C");
+        const std::string big = "C" + std::string(3 << 20, '7');  // drawn only in part, saved whole
+        w->eListout()->insertrow0(big);
         w->PushButton1()->click();
         w->PushButton1()->click();  // the second press replaces the file
         QFile f(folder.filePath("midiio.txt"));
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromLatin1(f.readAll()),
-                 QString("***************** Midi In ***********************\nB\nA\n"
-                         "***************** Midi Out ***********************\nC\n"));
+        QCOMPARE(f.readAll(), QByteArray("***************** Midi In ***********************\nB\nA\n"
+                                         "***************** Midi Out ***********************\n") +
+                                  big.c_str() + "\n");
         QCOMPARE(w->eListin()->rowcount(), 2);
         w->kclear()->click();
         w->PushButton1()->click();

@@ -1,5 +1,6 @@
 #include "testhost.h"
 
+#include "configrequests.h"
 #include "midiio.h"
 #include "midisr.h"
 
@@ -38,7 +39,6 @@ std::string testhost::Mmctally(MemoryBlock& mb) {
 
 void testhost::rqallconfig() {
     ++rqallconfigs;
-    for (auto [code, offset] : {std::pair<int, int>{0x15, 0}, {0x15, 8}, {0x16, 0}, {0x16, 8}, {0x16, 16},
-                                {midisr::rqmconfig, 0}, {midisr::rqmconfig, 8}})
-        midisr::rqconfig(static_cast<uint8_t>(code), static_cast<uint8_t>(offset));
+    for (const tables::configrequest& r : tables::configrequests(midisr::rqmconfig))
+        midisr::rqconfig(r.code, r.offset);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Recording fake of the engine's host: keeps every message sent, every monitor line and every
 // call with its arguments, and answers the engine's questions from settable fields.
-// Header-only; any test that links porlenk_protocol can use it.
+// Header-only (porlenk_testkit); link the engine beside it.
 //
 //   RecordingHost h;
 //   HostScope scope(h);              // installs h, resets the engine, creates its buffer

@@ -1,8 +1,8 @@
 #pragma once
-// A simulated interface unit for integration tests: its own MIDI client (RtMidi, on the same
-// MIDI service the program picks) with one input and one output port. It answers the private
-// protocol, records what it receives and sends timecode and MMC on request. All methods are
-// thread-safe; the answers are sent from the MIDI service's thread.
+// A simulated interface unit for the integration tests and the benchmarks: its own MIDI client
+// (RtMidi, on the same MIDI service the program picks) with one input and one output port. It
+// answers the private protocol, records what it receives and sends timecode and MMC on request.
+// All methods are thread-safe; the answers are sent from the MIDI service's thread.
 //
 // Use (library porlenk_simunit, header "simunit.h"):
 //   simunit::unit u;                                   // ports "simunit:in" / "simunit:out"
