@@ -3,16 +3,17 @@
 // installed (else offscreen; QT_QPA_PLATFORM chooses otherwise), its input opened with the
 // ports window's key, flooded from a separate raw JACK client (bench_flood) while
 // jack_midi_dump takes the same stream.
-// Prints, for MTC, mixed traffic and revision replies at 75,000 and 10,000 messages/s, each in
-// one burst of 3 s (more than the input ring holds at the higher rate): the rate the program
-// went through the burst at, messages lost, the lag at the burst's end, the worst event-loop
-// stall, the windows' paint passes per second, how long the last message took to be on screen,
-// and CPU per message beside jack_midi_dump's; what one revision reply costs the event thread
-// and the part of it that chooses the option tables; the paint of one monitor row of a 1 KB and
-// of a 1 MB system-exclusive message; the traffic list's flush cost at 0, 100 k and 1 M rows and
-// its bytes per row; and the firmware download's time beside 1098 bare packet-to-acknowledgement
-// round trips between two plain clients, measured in the same run. Arguments name the parts to
-// run (load, decode, list, download); none runs all.
+// Prints, for MTC, mixed traffic and revision replies (whose captions change) at 75,000 and
+// 10,000 messages/s, each in one burst of 3 s (more than the input ring holds at the higher
+// rate): the rates the burst was sent and gone through at, messages lost, the lag at the
+// burst's end, the worst event-loop stall, the windows' paint passes per second, how long the
+// last message took to be on screen, and CPU per message beside jack_midi_dump's on the same
+// stream; what one revision reply costs the event thread and the part of it that chooses the
+// option tables; what one display frame of MTC costs to decode and to show; the paint of one
+// monitor row of a 1 KB and of a 1 MB system-exclusive message; the traffic list's flush cost
+// at 0, 100 k and 1 M rows and its bytes per row; and the firmware download's time beside 1098
+// bare packet-to-acknowledgement round trips between two plain clients, measured in the same
+// run. Arguments name the parts to run (load, decode, list, download); none runs all.
 // Figures only: it never fails on a figure. Two runs at once do not meet: the server
 // name carries the process id and every file lives in a private temporary folder.
 #include <QApplication>
@@ -334,10 +335,11 @@ double paintnow(QWidget* w) {
 
 struct loadresult {
     int64_t messages = 0, lost = 0;
-    double seconds = 0;    // from the first cycle that carried the burst to its marker decoded
-    double lagms = 0;      // from the cycle that carried the marker to the marker decoded
-    double shownms = -1;   // from that cycle to the marker painted on the position key
-    double stallms = 0;    // worst event-loop stall
+    double sentseconds = 0;  // from the first cycle that carried the burst to the last
+    double seconds = 0;      // from the first cycle that carried the burst to its marker decoded
+    double lagms = 0;        // from the cycle that carried the marker to the marker decoded
+    double shownms = -1;     // from that cycle to the marker painted on the position key
+    double stallms = 0;      // worst event-loop stall
     double paintspersec = 0;
     double cpu = 0, peercpu = 0;  // ns, less what the process spends idle
 };
@@ -397,6 +399,7 @@ struct bench {
         pumpfor(200);  // a stall right after the burst counts too
         const double wall = double(nowns() - t0);
         r.messages = count;
+        r.sentseconds = (last - first) / 1e9;
         r.seconds = (double(processed) - first) / 1e9;
         r.lagms = (double(processed) - last) / 1e6;
         if (paints.shownat) r.shownms = (double(paints.shownat) - last) / 1e6;
@@ -421,8 +424,8 @@ void loads(bench& b) {
     std::printf("\nLoad in bursts of %.0f s, windows shown (at %d/s a burst is more than the 1 MiB input ring "
                 "holds):\n",
                 seconds, fullrate);
-    std::printf("%-31s %7s %9s %6s %8s %8s %8s %8s %8s %8s %7s\n", "load", "rate/s", "went/s", "lost", "lag ms",
-                "stall ms", "paints/s", "shown ms", "us/msg", "peer us", "ratio");
+    std::printf("%-31s %7s %7s %7s %5s %7s %8s %8s %8s %7s %7s %6s\n", "load", "rate/s", "sent/s", "went/s", "lost",
+                "lag ms", "stall ms", "paints/s", "shown ms", "us/msg", "peer us", "ratio");
     for (const int rate : {fullrate, 10000}) {
         for (const load& k : kinds) {
             const int count = int(rate * seconds) / 72 * 72;  // whole cycles of quarter frames and of the mix
@@ -431,15 +434,15 @@ void loads(bench& b) {
             pumpfor(100);
             if (!r.messages) continue;
             const double us = r.cpu / r.messages / 1000, peerus = r.peercpu / r.messages / 1000;
-            std::printf("%-31s %7d %9.0f %6lld %8.1f %8.1f %8.0f %8.1f %8.2f %8.2f %6.1fx\n", k.name, rate,
-                        r.messages / r.seconds, static_cast<long long>(r.lost), r.lagms, r.stallms, r.paintspersec,
-                        r.shownms, us, peerus, us / peerus);
+            std::printf("%-31s %7d %7.0f %7.0f %5lld %7.1f %8.1f %8.0f %8.1f %7.2f %7.2f %5.1fx\n", k.name, rate,
+                        r.messages / r.sentseconds, r.messages / r.seconds, static_cast<long long>(r.lost), r.lagms,
+                        r.stallms, r.paintspersec, r.shownms, us, peerus, us / peerus);
         }
     }
-    std::printf("  went/s: messages over the time from the burst's first cycle to its end decoded; lag: the "
-                "end's cycle to\n  its decoding; shown: to its paint on the position key; paints/s: paint "
-                "passes of both windows.\n  Goals: no loss, lag and stall <= 50 ms, shown <= 16 ms + a period, "
-                "MTC and mixed traffic <= 5x peer,\n  revision replies at 10,000/s <= 17.6 us.\n");
+    std::printf("  sent/s: as the JACK cycles carried the burst; went/s: from its first cycle to its end decoded; "
+                "lag: from\n  the end's cycle to its decoding; shown: to its paint on the position key; paints/s: "
+                "paint passes of both\n  windows. Goals: no loss, lag and stall <= 50 ms, shown <= 16 ms + a "
+                "period, MTC and mixed traffic <= 5x peer,\n  revision replies at 10,000/s <= 17.6 us.\n");
 }
 
 // The event thread's cost of one revision reply decoded in-process (the monitor line, the
