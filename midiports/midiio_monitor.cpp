@@ -96,7 +96,7 @@ void midiio::PushButton1_Action() {
         for (int i = 0; i < eListout_->rowcount(); ++i) f << eListout_->row(i) << '\n';
         f.close();
     }
-    if (!f) msgbox(QString::fromLatin1("Couldn't write " + path + ": " + std::strerror(errno)), this);
+    if (!f) msgbox(QString::fromLocal8Bit("Couldn't write " + path + ": " + std::strerror(errno)), this);
 }
 
 void midiio::mtccapture_Action() {

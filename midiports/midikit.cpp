@@ -5,6 +5,7 @@
 #include <cstring>
 #include <regex>
 
+#include "alsasysex.h"
 #include "midiservice.h"
 #include "packetqueue.h"
 
@@ -17,6 +18,15 @@ namespace {
 void recorderror(RtMidiError::Type type, const std::string&, void* code) {
     if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
     *static_cast<int*>(code) = -(static_cast<int>(type) + 1);
+}
+
+// An output counts RtMidi's warnings as failures too: a warning is how it says that a message
+// was not sent (ALSA's encoder refused it, or its event could not be written).
+void recordoutputerror(RtMidiError::Type type, const std::string& text, void* port) {
+    if (type == RtMidiError::DEBUG_WARNING) return;
+    auto* p = static_cast<outputport*>(port);
+    p->lasterror = -(static_cast<int>(type) + 1);
+    p->lasterrortext = text;
 }
 
 // A drain hands over what arrived, but yields to the event loop after this long, so that a
@@ -61,12 +71,18 @@ bool packetlist::filllist(const std::vector<MemoryBlock>& packets) {
 
 // ---- output port ----------------------------------------------------------------------
 
+outputport::outputport() = default;
 outputport::~outputport() = default;
 
 bool outputport::usable() {
     if (out_ && !service_->lost()) return true;
     routed_.clear();
+    return fail("the MIDI service has gone");
+}
+
+bool outputport::fail(std::string why) {
     lasterror = -1;
+    lasterrortext = std::move(why);
     return false;
 }
 
@@ -76,25 +92,39 @@ bool outputport::route(const endpoint& dest) {
     if (out_->isPortOpen()) out_->closePort();
     routed_.clear();
     lasterror = 0;
+    lasterrortext.clear();
     const unsigned n = out_->getPortCount();
     for (unsigned i = 0; i < n; ++i) {
         if (out_->getPortName(i) != dest.portname) continue;
         out_->openPort(i, "outport");
-        if (lasterror != 0 || !out_->isPortOpen()) {
-            if (lasterror == 0) lasterror = -1;
-            return false;
-        }
+        if (lasterror != 0) return false;
+        if (!out_->isPortOpen()) return fail("the destination could not be opened");
+        if (sysex_ && !sysex_->route(dest.portname)) return fail("the destination could not be connected");
         routed_ = dest.portname;
         return true;
     }
-    lasterror = -1;  // the destination has gone
-    return false;
+    return fail("the destination has gone");
 }
 
 bool outputport::send(const MemoryBlock& bytes, const endpoint& dest) {
     if (bytes.size() == 0) return true;
     if (!route(dest)) return false;
-    out_->sendMessage(bytes.data(), static_cast<size_t>(bytes.size()));
+    lasterror = 0;
+    lasterrortext.clear();
+    const auto n = static_cast<size_t>(bytes.size());
+    if (sysex_) {
+        if (bytes.data()[0] == 0xF0) return sysex_->send(bytes.data(), n, lasterrortext) || fail(lasterrortext);
+        // RtMidi makes at most one event, one cell, of each byte.
+        if (!sysex_->room(static_cast<int>(n))) return fail("the receiver could not keep up");
+    }
+    if (service_->api() == RtMidi::UNIX_JACK) {
+        if (n > jackpacer::longest)
+            return fail("message too long for the MIDI service (" + std::to_string(n) + " bytes)");
+        if (!pacer_.admit(*service_, n))
+            return fail("the MIDI service took nothing for " + std::to_string(sendpatience.count()) + " s");
+    }
+    out_->sendMessage(bytes.data(), n);
+    if (lasterror != 0) lasterrortext = "the MIDI service refused it (" + lasterrortext + ")";
     return lasterror == 0;
 }
 
@@ -238,7 +268,11 @@ void client::CreateOutputPort(const std::string&, outputport& port) {
     }
     port.out_ = out_;
     port.service_ = service_;
-    out_->setErrorCallback(recorderror, &port.lasterror);
+    out_->setErrorCallback(recordoutputerror, &port);
+    if (service_->api() == RtMidi::LINUX_ALSA) {
+        port.sysex_ = std::make_unique<alsasysex>(name_);
+        if (!port.sysex_->ok()) port.sysex_.reset();  // RtMidi's output then takes them, refusing some
+    }
 }
 
 void client::CreateInputPort(const std::string&, inputport& port) {
@@ -301,13 +335,16 @@ void client::Send(outputport& port, const endpoint& dest, packetlist& packets) {
 
 void sysexsendrequest::Send() {
     Lasterror = 0;
+    Lasterrortext.clear();
     if (!Destination) {
         Lasterror = -1;
         return;
     }
     MemoryBlock whole = Data;
     whole.setsize(Length);
-    if (!port_.send(whole, *Destination)) Lasterror = port_.lasterror ? port_.lasterror : -1;
+    if (port_.send(whole, *Destination)) return;
+    Lasterror = port_.lasterror ? port_.lasterror : -1;
+    Lasterrortext = port_.lasterrortext;
 }
 
 }  // namespace midikit

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "jackpacer.h"
 #include "memoryblock.h"
 
 class RtMidiIn;
@@ -55,21 +56,30 @@ private:
 
 class client;
 
+class alsasysex;
+
 // The output port: sends go to one destination at a time.
 class outputport {
 public:
+    outputport();
     ~outputport();
     int lasterror = 0;
+    std::string lasterrortext;  // why the last send or route failed, for the error box
     // Routes the port to the destination (connecting when it changed); false when the
     // destination is gone.
     bool route(const endpoint& dest);
+    // Hands the message to the MIDI service, waiting while the service has no room for it;
+    // false, with lasterror and lasterrortext set, when it was not sent.
     bool send(const MemoryBlock& bytes, const endpoint& dest);
 
 private:
     friend class client;
     bool usable();  // false, with lasterror set, when there is no object or its service has gone
+    bool fail(std::string why);
     std::shared_ptr<RtMidiOut> out_;
     std::shared_ptr<service> service_;
+    std::unique_ptr<alsasysex> sysex_;  // on ALSA: system-exclusive messages go out here
+    jackpacer pacer_;
     std::string routed_;
 };
 
@@ -116,7 +126,7 @@ public:
     // The name of the object with that unique ID; the services here keep none.
     std::optional<std::string> FindObjectByUniqueID(int32_t id);
 
-    // Sends each packet of the list through the port to the destination.
+    // Sends each packet of the list through the port to the destination, in order.
     void Send(outputport& port, const endpoint& dest, packetlist& packets);
 
 private:
@@ -140,6 +150,7 @@ public:
     const endpoint* Destination = nullptr;
     int Length = 0;
     int Lasterror = 0;
+    std::string Lasterrortext;  // why the request was refused
     void Send();
 
 private:

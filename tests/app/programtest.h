@@ -2,6 +2,8 @@
 // Helpers for tests of the whole program: drive the next modal window, watch message boxes,
 // read the ports window's output list.
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -40,8 +42,27 @@ std::shared_ptr<bool> onnextmodal(std::function<void(W*)> act, int timeoutms = 4
     return done;
 }
 
+// Types path into the next non-native file dialog and accepts it; the dialog loads its folder
+// in the background and may drop an early entry, so this retries while it is open and gives up
+// (rejecting) after a few seconds. The flag tells whether a dialog came.
+inline std::shared_ptr<bool> choosefile(const QString& path) {
+    return onnextmodal<QFileDialog>([path](QFileDialog* d) {
+        auto* retry = new QTimer(d);  // ends with the dialog
+        QObject::connect(retry, &QTimer::timeout, [d, path, tries = 0]() mutable {
+            if (++tries > 20) {
+                d->reject();
+                return;
+            }
+            d->selectFile(path);
+            if (auto* edit = d->findChild<QLineEdit*>("fileNameEdit")) edit->setText(path);
+            static_cast<QDialog*>(d)->accept();
+        });
+        retry->start(200);
+    });
+}
+
 // Accepts every message box that opens while it lives, each after it has been open for
-// holdms, and keeps their texts and the deepest number of boxes open at once.
+// holdms, and keeps their texts, their titles and the deepest number of boxes open at once.
 class messagewatch {
 public:
     explicit messagewatch(int holdms = 0) : holdms_(holdms) {
@@ -49,6 +70,7 @@ public:
         timer_.start(10);
     }
     std::vector<QString> texts;
+    std::vector<QString> titles;
     int maxopen = 0;
 
 private:
@@ -63,6 +85,7 @@ private:
         if (box != current_) {
             current_ = box;
             texts.push_back(box->text());
+            titles.push_back(box->windowTitle());
             QPointer<QMessageBox> p(box);
             QTimer::singleShot(holdms_, [p] {
                 if (p) p->accept();

@@ -82,23 +82,8 @@ class tst_program : public QObject {
         QTest::qWait(200);
         return unit->received();
     }
-    // Types the path into the non-native file dialog and accepts it; the dialog loads its
-    // folder in the background and may drop an early entry, so this retries while it is open
-    // and gives up (rejecting) after a few seconds.
     void chooseimage(const QString& path) {
-        auto seen = onnextmodal<QFileDialog>([path](QFileDialog* d) {
-            auto* retry = new QTimer(d);  // ends with the dialog
-            QObject::connect(retry, &QTimer::timeout, [d, path, tries = 0]() mutable {
-                if (++tries > 20) {
-                    d->reject();
-                    return;
-                }
-                d->selectFile(path);
-                if (auto* edit = d->findChild<QLineEdit*>("fileNameEdit")) edit->setText(path);
-                static_cast<QDialog*>(d)->accept();
-            });
-            retry->start(200);
-        });
+        auto seen = choosefile(path);
         w->Firmware()->click();
         QVERIFY(*seen);
     }

@@ -71,6 +71,7 @@ class tst_serverrestart : public QObject {
 
     // The server dies as in a crash.
     void killserver() {
+        QVERIFY(server.state() == QProcess::Running);  // a pid of 0 would kill the whole group
         ::kill(static_cast<pid_t>(server.processId()), SIGKILL);
         QVERIFY(server.waitForFinished(10000));
         QTRY_VERIFY_WITH_TIMEOUT(w->macclient()->lost(), 10000);
@@ -147,7 +148,7 @@ private slots:
         MemoryBlock request{0xF0, 0x7E, 0x7F, 0x11, 0x00, 0xF7};
         w->outlong(request);
         QTRY_VERIFY(box->seen);
-        QVERIFY(box->text.endsWith(": Output unknown"));
+        QCOMPARE(box->text, QString("0: Output unknown: the MIDI service has gone"));
         forgetunit();
 
         startserver();
