@@ -10,6 +10,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "listscrollbar.h"
+
 namespace {
 
 constexpr size_t blocksize = size_t(1) << 20;
@@ -80,6 +82,7 @@ void monitorrows::clear() {
 
 monitorlist::monitorlist(const QString& heading, QWidget* parent)
     : QAbstractScrollArea(parent), heading_(new headingrow(heading, this)) {
+    setVerticalScrollBar(new listscrollbar(Qt::Vertical, this));
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setViewportMargins(0, heading_->sizeHint().height(), 0, 0);

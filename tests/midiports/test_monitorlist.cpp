@@ -1,7 +1,8 @@
 // Traffic list: newest row on top, rows at the bottom, exact text of any length, the view
 // catching up at its flush, Clear, a selection that stays on its row, and a long row drawn
-// by its start.
+// by its start, a scroll bar that repaints only when its look changes.
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <stdexcept>
 
@@ -24,6 +25,19 @@ std::vector<int> highlighted(monitorlist& l, int count) {
         out.push_back(img.pixelColor(1, r * h + h / 2) == l.palette().color(QPalette::Highlight));
     return out;
 }
+
+// Counts the paint events of a widget.
+class paintcount : public QObject {
+public:
+    explicit paintcount(QWidget* w) { w->installEventFilter(this); }
+    int n = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++n;
+        return false;
+    }
+};
 }  // namespace
 
 class TestMonitorlist : public QObject {
@@ -81,6 +95,37 @@ private slots:
         l.insertrow0("f");
         l.flush();
         QTRY_COMPARE(highlighted(l, 2), (std::vector<int>{0, 0}));
+    }
+
+    // Rows that leave the slider as it is (at its smallest, on top) do not repaint the bar;
+    // rows that resize it, and scrolling, do.
+    void scrollBarPaintsOnlyWhenItsLookChanges() {
+        monitorlist l(QStringLiteral("Input Events"));
+        l.resize(300, 140);
+        l.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&l));
+        QScrollBar* bar = l.verticalScrollBar();
+        paintcount barpaints(bar), rowpaints(l.viewport());
+        auto addrows = [&](int n) {
+            for (int i = 0; i < n; ++i) l.insertrow0(std::to_string(i));
+            const int before = rowpaints.n;
+            l.flush();
+            QTRY_VERIFY(rowpaints.n > before);
+        };
+        addrows(20);
+        QTRY_VERIFY(barpaints.n > 0);
+        int seen = barpaints.n;
+        addrows(20);  // the slider shrinks
+        QTRY_VERIFY(barpaints.n > seen);
+        addrows(100000);
+        const QImage look = bar->grab().toImage();
+        seen = barpaints.n;
+        for (int round = 0; round < 3; ++round) addrows(1000);
+        QCOMPARE(barpaints.n, seen);
+        QCOMPARE(bar->grab().toImage(), look);
+        bar->setValue(bar->maximum() / 2);
+        QTRY_VERIFY(barpaints.n > seen);
+        QVERIFY(bar->grab().toImage() != look);
     }
 
     // A row of 3 M characters keeps all of them, but only its start is drawn: a start that
