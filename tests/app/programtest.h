@@ -1,44 +1,22 @@
 #pragma once
-// Helpers for tests of the whole program: drive the next modal window, watch message boxes,
-// read the ports window's output list.
+// Helpers for tests of the whole program: watch message boxes, read the ports window's output
+// list (the next modal window: dialogs.h).
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
-#include <functional>
-#include <memory>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <QtTest>
 
 #include "app.h"
+#include "dialogs.h"
 #include "midiio.h"
 #include "monitorlist.h"
-#include "operable.h"
 
 namespace programtest {
-
-// Runs act on the next modal window of type W once a user could operate it; gives up
-// after timeoutms (the returned flag then stays false) instead of hanging the test.
-template <class W>
-std::shared_ptr<bool> onnextmodal(std::function<void(W*)> act, int timeoutms = 4000) {
-    auto done = std::make_shared<bool>(false);
-    auto* t = new QTimer;
-    auto left = std::make_shared<int>(timeoutms / 20);
-    QObject::connect(t, &QTimer::timeout, [t, done, left, act] {
-        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
-        if (operable(w)) {
-            *done = true;
-            t->deleteLater();
-            act(w);
-            return;
-        }
-        if (--*left <= 0) t->deleteLater();
-    });
-    t->start(20);
-    return done;
-}
 
 // Accepts every message box that opens while it lives, each after it has been open for
 // holdms, and keeps their texts and the deepest number of boxes open at once.

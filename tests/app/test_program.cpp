@@ -2,6 +2,7 @@
 // window's keys, the revision poll, both generations' tables, configuration read-back and
 // writes, the Mode radios, locate, transport, GPIO and a firmware download with its stall watch.
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -86,10 +87,10 @@ class tst_program : public QObject {
     // folder in the background and may drop an early entry, so this retries while it is open
     // and gives up (rejecting) after a few seconds.
     void chooseimage(const QString& path) {
-        auto seen = onnextmodal<QFileDialog>([path](QFileDialog* d) {
+        nextmodal<QFileDialog> dialog([path](QFileDialog* d) {
             auto* retry = new QTimer(d);  // ends with the dialog
-            QObject::connect(retry, &QTimer::timeout, [d, path, tries = 0]() mutable {
-                if (++tries > 20) {
+            QObject::connect(retry, &QTimer::timeout, [d, path, until = QDeadlineTimer(4000)] {
+                if (until.hasExpired()) {
                     d->reject();
                     return;
                 }
@@ -100,7 +101,7 @@ class tst_program : public QObject {
             retry->start(200);
         });
         w->Firmware()->click();
-        QVERIFY(*seen);
+        QVERIFY(dialog.seen());
     }
     void generation(int g) {
         simunit::options o;
@@ -310,14 +311,14 @@ private slots:
     void locatethroughkeypad() {
         unit->clear();
         QString opened;
-        auto typed = onnextmodal<keybd>([&opened](keybd* k) {
+        nextmodal<keybd> typed([&opened](keybd* k) {
             opened = k->poz()->caption;
             k->BevelButton4()->click();
             for (int d : {0, 1, 0, 2, 0, 3, 0, 4}) k->numk(d)->click();
             QTest::mouseClick(k->kok(), Qt::LeftButton);
         });
         press(w->locatek());
-        QVERIFY(*typed);
+        QVERIFY(typed.seen());
         QCOMPARE(opened, QString("00:00:00:00"));
         QCOMPARE(hexes(receivedafter(1)),
                  (std::vector<std::string>{"F0 7F 7F 06 44 06 01 21 02 03 04 00 F7"}));
@@ -325,13 +326,13 @@ private slots:
         QVERIFY(w->locatek()->lit);
 
         unit->clear();
-        auto aborted = onnextmodal<keybd>([&opened](keybd* k) {
+        nextmodal<keybd> aborted([&opened](keybd* k) {
             opened = k->poz()->caption;
             k->numk(9)->click();
             QTest::mouseClick(k->kabort(), Qt::LeftButton);
         });
         press(w->locatek());
-        QVERIFY(*aborted);
+        QVERIFY(aborted.seen());
         QCOMPARE(opened, QString("01:02:03:04"));
         QTest::qWait(200);
         QVERIFY(unit->received().empty());
@@ -363,9 +364,11 @@ private slots:
         QCOMPARE(w->Desc()->item(1)->text(), QString("image.bin"));
         // While armed: "Select File" opens no dialog, "Reset" and "Enable" send their commands
         // and leave the image armed, so "Run" still starts from the first byte.
-        auto dialog = onnextmodal<QFileDialog>([](QFileDialog* d) { d->reject(); }, 1000);
-        w->Firmware()->click();  // a dialog would be open, and answered, within the click
-        QVERIFY(!*dialog);
+        {
+            nextmodal<QFileDialog> dialog([](QFileDialog* d) { d->reject(); });
+            w->Firmware()->click();  // a dialog would be open, and answered, within the click
+            QVERIFY(!dialog.seen());
+        }
         unit->clear();
         w->KReset()->click();
         w->Download()->click();

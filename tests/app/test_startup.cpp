@@ -267,12 +267,12 @@ private slots:
     void helpmanualscancelled() {
         for (QWidget* front : {static_cast<QWidget*>(w), static_cast<QWidget*>(&midiio::instance())}) {
             QString title;
-            auto seen = onnextmodal<QFileDialog>([&title](QFileDialog* d) {
+            nextmodal<QFileDialog> dialog([&title](QFileDialog* d) {
                 title = d->windowTitle();
                 d->reject();
             });
             QVERIFY(torvoMenu::dispatch("HelpManuals", front));
-            QVERIFY(*seen);
+            QVERIFY(dialog.seen());
             QCOMPARE(title, QString("Select a pdf file"));
         }
     }

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 #include <random>
 
 #include "config.h"
@@ -174,10 +175,10 @@ private slots:
     void nodestinationasksforone() {
         closeboth();
         w->MidiOut()->clear();
-        auto box = closenextmessage();
+        nextmessage box;
         press(w->moutopen());
-        QTRY_VERIFY(box->seen);
-        QCOMPARE(box->text, QString("Please select an output device."));
+        QTRY_VERIFY(box.seen());
+        QCOMPARE(box.text, QString("Please select an output device."));
         QVERIFY(!w->moutopen()->lit);
         w->krefresk_Action();
         QVERIFY(host->frqrev);
@@ -216,18 +217,18 @@ private slots:
         closeboth();
         host->midiok.clear();
         MemoryBlock m{0xF0, 0x7E, 0x7F, 0x11, 0x00, 0xF7};
-        auto none = closenextmessage(200);
+        nextmessage none(200);
         w->outlong(m);
-        QVERIFY(!none->seen);
+        QVERIFY(!none.seen());
         QCOMPARE(w->eListout()->row(0), std::string("Output: Long Data F0 7E 7F 11 00 F7 "));
         QCOMPARE(host->midiok, std::vector<bool>{false});
-        QTRY_VERIFY(none->gone);
+        QTRY_VERIFY(!none.looking());
         // A short message that makes no packet list: "packs bad", and nothing goes out.
         MemoryBlock empty;
-        auto box = closenextmessage();
+        nextmessage box;
         w->outshort(empty);
-        QVERIFY(box->seen);
-        QCOMPARE(box->text, QString("packs bad"));
+        QVERIFY(box.seen());
+        QCOMPARE(box.text, QString("packs bad"));
         QTest::qWait(300);
         QVERIFY(unit->received().empty());
     }
@@ -407,11 +408,11 @@ private slots:
         for (const char* text : {"f0 zz f7", "f0 100 f7", "f0 0x7f"}) {
             w->midistring()->setText(text);
             const int rows = w->eListout()->rowcount();
-            auto box = closenextmessage();
+            nextmessage box;
             w->sendmidi()->click();
-            QTRY_VERIFY(box->seen);
+            QTRY_VERIFY(box.seen());
             const QString token = QString(text).split(' ')[1];
-            QVERIFY2(box->text.contains('"' + token + '"'), qPrintable(box->text));
+            QVERIFY2(box.text.contains('"' + token + '"'), qPrintable(box.text));
             QCOMPARE(w->eListout()->rowcount(), rows);
         }
     }
@@ -466,19 +467,19 @@ private slots:
                          "***************** Midi Out ***********************\n"));
 
         config::setappfolder(folder.filePath("missing/folder").toStdString());
-        auto box = closenextmessage();
+        nextmessage box;
         w->PushButton1()->click();
-        QTRY_VERIFY(box->seen);
-        QVERIFY(box->text.contains("midiio.txt"));
+        QTRY_VERIFY(box.seen());
+        QVERIFY(box.text.contains("midiio.txt"));
         config::setappfolder(folder.path().toStdString());
     }
 
     void infoshowslosscounts() {
-        auto box = closenextmessage();
+        nextmessage box;
         w->kinfo()->click();
-        QVERIFY(box->seen);
-        QVERIFY2(QRegularExpression("^\\d+ data blocks lost and \\d+ events lost\\.$").match(box->text).hasMatch(),
-                 qPrintable(box->text));
+        QVERIFY(box.seen());
+        QVERIFY2(QRegularExpression("^\\d+ data blocks lost and \\d+ events lost\\.$").match(box.text).hasMatch(),
+                 qPrintable(box.text));
     }
 
     void helpmanualsandmenu() {
@@ -506,22 +507,22 @@ private slots:
             {&midiio::windeviceerror, 0, "0: Output unknown"}, {&midiio::windeviceerror, 1, "0: Input unknown"},
         };
         for (const auto& c : cases) {
-            auto box = closenextmessage();
+            nextmessage box;
             (w->*c.report)(c.kind);
-            QVERIFY(box->seen);
-            QCOMPARE(box->text, QString(c.text));
+            QVERIFY(box.seen());
+            QCOMPARE(box.text, QString(c.text));
         }
         // A failure while such a box is open opens no second box over it.
-        auto first = closenextmessage();
-        std::shared_ptr<modalwatch> second;
+        nextmessage first;
+        std::optional<nextmessage> second;
         QTimer::singleShot(0, [&] {
-            second = closenextmessage(200);  // closes a second box, if one opens
+            second.emplace(200);  // closes a second box, if one opens
             w->macmidierror(0);
         });
         w->macmidierror(0);
-        QVERIFY(first->seen);
-        QTRY_VERIFY(second && second->gone);
-        QVERIFY(!second->seen);
+        QVERIFY(first.seen());
+        QTRY_VERIFY(second && !second->looking());
+        QVERIFY(!second->seen());
     }
 
     void secondbackendevents() {
@@ -583,10 +584,10 @@ private slots:
         QTRY_VERIFY(!midiio::existing());
         const QByteArray server = qgetenv("JACK_DEFAULT_SERVER");
         qputenv("JACK_DEFAULT_SERVER", "porlenk-nonexistent");
-        auto box = closenextmessage();
+        nextmessage box;
         midiio& again = midiio::instance();
-        QVERIFY(box->seen);
-        QCOMPARE(box->text, QString("Couldn't create a MIDI Client..."));
+        QVERIFY(box.seen());
+        QCOMPARE(box.text, QString("Couldn't create a MIDI Client..."));
         qputenv("JACK_DEFAULT_SERVER", server);
         again.close();
         w = nullptr;

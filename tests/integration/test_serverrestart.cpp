@@ -143,11 +143,11 @@ private slots:
         verifytraffic(4);
         killserver();
         // Sending to a dead server fails as a send fails: the error box, no crash.
-        auto box = closenextmessage();
+        nextmessage box;
         MemoryBlock request{0xF0, 0x7E, 0x7F, 0x11, 0x00, 0xF7};
         w->outlong(request);
-        QTRY_VERIFY(box->seen);
-        QVERIFY(box->text.endsWith(": Output unknown"));
+        QTRY_VERIFY(box.seen());
+        QVERIFY(box.text.endsWith(": Output unknown"));
         forgetunit();
 
         startserver();
