@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "app.h"
+#include "arrival.h"
 #include "dialogs.h"
 #include "midiio.h"
 #include "monitorlist.h"

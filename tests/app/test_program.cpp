@@ -79,7 +79,7 @@ class tst_program : public QObject {
     }
     // Waits for n messages at the unit, then a little longer to see that no more follow.
     std::vector<bytes> receivedafter(size_t n) {
-        (void)QTest::qWaitFor([&] { return unit->received().size() >= n; }, 10000);
+        (void)arrived([&] { return unit->received().size() >= n; });
         QTest::qWait(200);
         return unit->received();
     }
@@ -376,11 +376,15 @@ private slots:
         QCOMPARE(unit->count(0x09), 1);
         QVERIFY(midisr::downfw);
         QVERIFY(w->Krun()->isEnabled());
+        messagewatch boxes;  // the box of a stalled download ends the wait
         w->Krun()->click();
         QVERIFY(!w->Download()->isEnabled() && !w->Firmware()->isEnabled() &&
                 !w->Krun()->isEnabled() && !w->KReset()->isEnabled());
         QVERIFY(!w->Downcount()->isHidden());
-        QTRY_VERIFY_WITH_TIMEOUT(unit->firmwareended(), 60000);
+        QVERIFY(arrivedsteadily([&] { return unit->firmwareended() || !boxes.texts.empty(); },
+                                [&] { return unit->firmwarepackets(); }));
+        const QStringList stopped(boxes.texts.begin(), boxes.texts.end());
+        QVERIFY2(stopped.isEmpty(), qPrintable(stopped.join('\n')));
         QTRY_COMPARE(w->Downcount()->text(), QString("Finished"));
         QCOMPARE(unit->firmwarepackets(), 1098);
         const bytes got = unit->firmware();

@@ -175,7 +175,7 @@ private slots:
     // Nothing goes out during start-up; the first revision request about a second later.
     void firstrevisionrequest() {
         QCOMPARE(rowsafterstartup, size_t(0));
-        QVERIFY(QTest::qWaitFor([] { return !outputrows().empty(); }, 10000));
+        QVERIFY(arrived([] { return !outputrows().empty(); }));
         const qint64 after = sincestartup.elapsed();
         QVERIFY2(after >= 900, QByteArray::number(after));
         QCOMPARE(outputrows().front(), revisionrequest);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <random>
 
+#include "arrival.h"
 #include "config.h"
 #include "dialogs.h"
 #include "midiio.h"
@@ -297,7 +298,8 @@ private slots:
         midisr::initdownfware();
         QVERIFY(midisr::downfw);
         midisr::binsend();
-        QTRY_VERIFY_WITH_TIMEOUT(unit->firmwarepackets() >= 100, 60000);
+        QVERIFY(arrivedsteadily([&] { return unit->firmwarepackets() >= 100; },
+                                [&] { return unit->firmwarepackets(); }));
         midisr::downfw = false;
         midisr::stream.reset();
         QTRY_COMPARE(int(unit->firmware().size()), midisr::sentlen);  // the last packet arrives
