@@ -11,7 +11,10 @@
 #include "torvomenu.h"
 #include "trackarmf.h"
 
-App::App(int& argc, char** argv) : QApplication(argc, argv) {}
+App::App(int& argc, char** argv) : QApplication(argc, argv) {
+    // Message boxes take their title from it; by default it is the executable's file name.
+    setApplicationName(QStringLiteral("Porlenk"));
+}
 
 void App::bindmenuhandlers() {
     torvoMenu::bindapp(QStringLiteral("ViewAdvanced"), [this] { return ViewAdvanced_Action(); });

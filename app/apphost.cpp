@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -19,6 +20,8 @@ namespace {
 mainwin& mw() { return mainwin::instance(); }
 midiio& ports() { return midiio::instance(); }
 QString text(const std::string& s) { return QString::fromLatin1(s); }
+// Paths, and messages that carry one, are in the file system's encoding.
+QString pathtext(const std::string& s) { return QFile::decodeName(QByteArray::fromStdString(s)); }
 }  // namespace
 
 void apphost::outlong(MemoryBlock& mb) {
@@ -77,22 +80,24 @@ void apphost::showprogress() {
 void apphost::KReset_setenabled(bool on) { mw().KReset()->setEnabled(on); }
 void apphost::Flagfinished() { mw().Flagfinished(); }
 void apphost::Desc_deleteallrows() { mw().Desc()->clear(); }
-// Rows and messages may carry file paths, which are UTF-8.
-void apphost::Desc_addrow(const std::string& t) { mw().Desc()->addItem(QString::fromStdString(t)); }
+// Rows and messages may carry file paths.
+void apphost::Desc_addrow(const std::string& t) { mw().Desc()->addItem(pathtext(t)); }
 
 std::string apphost::Mmccmd(MemoryBlock& mb) { return trackarmf::instance().Mmccmd(mb); }
 std::string apphost::Mmctally(MemoryBlock& mb) { return trackarmf::instance().Mmctally(mb); }
 
-void apphost::msgbox(const std::string& t) { ::msgbox(QString::fromStdString(t)); }
+void apphost::msgbox(const std::string& t) { ::msgbox(pathtext(t)); }
 
 std::string apphost::openfiledialog(const std::string& title, const std::string& startfolder,
                                     const std::string& filtername, const std::string& extension) {
     const QString filter = QStringLiteral("%1 (*.%2)").arg(text(filtername), text(extension));
     const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), text(title),
-                                                        QString::fromStdString(startfolder), filter);
-    return chosen.toStdString();
+                                                        pathtext(startfolder), filter);
+    return QFile::encodeName(chosen).toStdString();
 }
 
 void apphost::opendocument(const std::string& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    // False when no application could be started for it (no viewer, no launcher).
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(pathtext(path))))
+        ::msgbox(QStringLiteral("Couldn't open the manual: ") + pathtext(path));
 }

@@ -17,7 +17,9 @@ mcombo::mcombo(QWidget* parent) : QComboBox(parent) {
 }
 
 void mcombo::modelchanged() {
-    if (!incode_) rowsknown_ = false;
+    if (incode_) return;
+    rowsknown_ = false;
+    table_ = nullptr;
 }
 
 void mcombo::setListIndex(int i) {
@@ -31,6 +33,7 @@ void mcombo::AddRow(const QString& text) {
     addItem(text);
     incode_ = false;
     rows_.append(text);
+    table_ = nullptr;
     // An empty list keeps no row chosen, as before the row was added.
     QComboBox::setCurrentIndex(keep);
 }
@@ -42,6 +45,7 @@ void mcombo::DeleteAllRows() {
     incode_ = false;
     rows_.clear();
     rowsknown_ = true;
+    table_ = nullptr;
     if (hadrow) emit Change();
 }
 
@@ -52,6 +56,17 @@ bool mcombo::hasrows(const std::vector<std::string>& rows) const {
         if (rows_[i] != QLatin1String(r.data(), qsizetype(r.size()))) return false;
     }
     return true;
+}
+
+bool mcombo::LoadRows(const std::vector<std::string>& table) {
+    if (table_ == &table) return false;
+    const bool rebuild = !hasrows(table);
+    if (rebuild) {
+        DeleteAllRows();
+        for (const std::string& row : table) AddRow(QString::fromLatin1(row));
+    }
+    table_ = &table;
+    return rebuild;
 }
 
 mselect::mselect(QWidget* parent) : QWidget(parent) {

@@ -30,6 +30,11 @@ public:
     // AddRow and DeleteAllRows made; a change to the model's rows made any other way forgets
     // them (then false until DeleteAllRows).
     bool hasrows(const std::vector<std::string>& rows) const;
+    // Leaves the list holding exactly the rows of this table, as DeleteAllRows and an AddRow per
+    // row would. A list last loaded from this same table, with its rows unchanged since, keeps
+    // them without comparing; so does a list whose rows hasrows finds equal. The table must
+    // live as long as the list (the option tables do). False when the rows were kept.
+    bool LoadRows(const std::vector<std::string>& table);
 signals:
     // One per change of row; the selector's handler is bound to it.
     void Change();
@@ -39,6 +44,8 @@ private:
     QStringList rows_;        // the rows as AddRow and DeleteAllRows left them
     bool rowsknown_ = true;   // false once the model changed behind them
     bool incode_ = false;     // inside AddRow or DeleteAllRows
+    // The table LoadRows last left the rows of; null once the rows changed in any other way.
+    const std::vector<std::string>* table_ = nullptr;
 };
 
 class mselect : public QWidget {

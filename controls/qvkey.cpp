@@ -4,10 +4,31 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 
 #include "keyfont.h"
 #include "keytext.h"
 #include "qvsr.h"
+#include "roundbox.h"
+
+namespace {
+// Width of one character cell under the cursor block, from the caption size.
+int cellwidth(int32_t textsize) { return textsize * 9 / 16; }
+
+// Left edge of character i's cell in a key W pixels wide: cells of c pixels, the whole text of
+// 21 half cells centred, and half a cell less from character 6 on.
+int cellleft(int W, int c, int i) {
+    int x = static_cast<int>(W / 2.0 - 21.0 * c / 4.0);
+    if (x < 0) x = 0;
+    x += i * c;
+    if (i > 5) x -= c / 2;
+    return x;
+}
+
+void fill(QPainter& p, const QRegion& r, QRgb colour) {
+    for (const QRect& x : r) p.fillRect(x, QColor::fromRgb(colour));
+}
+}  // namespace
 
 qvkey::qvkey(QWidget* parent) : QWidget(parent) {
     // The picture covers every pixel: nothing behind the key needs painting first.
@@ -56,10 +77,21 @@ void qvkey::render() {
         }
         p.setFont(font_);
         p.setPen(QColor::fromRgb(lit ? TextLitcolor : TextOffColor));
-        const double w = QFontMetricsF(font_).horizontalAdvance(caption);
-        const int x = static_cast<int>(W / 2.0 - w / 2.0);
+        const QFontMetricsF m(font_);
         const int y = static_cast<int>(H / 2.0 + textsize / 2.0) + deltay;
-        p.drawText(QPoint(x, y), caption);
+        if (highlight) {
+            // Each character is centred in its own cell, so that the cursor block lies over the
+            // character it marks whatever the widths of the face.
+            const int c = cellwidth(textsize);
+            for (int i = 0; i < caption.size(); ++i) {
+                const int left = cellleft(W, c, i), width = cellleft(W, c, i + 1) - left;
+                const double x = left + (width - m.horizontalAdvance(caption[i])) / 2.0;
+                p.drawText(QPoint(static_cast<int>(std::lround(x)), y), QString(caption[i]));
+            }
+        } else {
+            const int x = static_cast<int>(W / 2.0 - m.horizontalAdvance(caption) / 2.0);
+            p.drawText(QPoint(x, y), caption);
+        }
     }
     // The outline is drawn over the caption.
     p.drawImage(0, 0, outline_);
@@ -68,31 +100,23 @@ void qvkey::render() {
 }
 
 void qvkey::drawface(const facestate& f) {
+    // Face and outline cover the same W - 1 by H - 1 pixels.
+    const QRect box(0, 0, f.W - 1, f.H - 1);
     if (f.W != facestate_.W || f.H != facestate_.H || outline_.isNull()) {
-        // The outline covers the same W - 1 by H - 1 pixels as the face.
         outline_ = QImage(f.W, f.H, QImage::Format_ARGB32_Premultiplied);
         outline_.fill(Qt::transparent);
         QPainter p(&outline_);
-        p.setPen(QPen(Qt::black, 0));
-        p.drawRoundedRect(QRect(0, 0, f.W - 2, f.H - 2), 3, 3);
+        fill(p, roundframe(box), 0x000000);
     }
     facestate_ = f;
     face_ = QImage(f.W, f.H, QImage::Format_ARGB32);
     // A new picture starts white; the corners outside the face keep it.
     face_.fill(Qt::white);
     QPainter p(&face_);
-    p.setPen(Qt::NoPen);
-    // Arcs of 6 x 6 are corner ellipses of radius 3; a fill of width w covers w pixels.
-    p.setBrush(QColor::fromRgb(f.face));
-    p.drawRoundedRect(QRect(0, 0, f.W - 1, f.H - 1), 3, 3);
+    fill(p, roundbox(box), f.face);
     if (f.highlight) {
-        const int c = f.textsize * 9 / 16;
-        int x = static_cast<int>(f.W / 2.0 - 21.0 * c / 4.0);
-        if (x < 0) x = 0;
-        x += f.kursor * c;
-        if (f.kursor > 5) x -= c / 2;
-        p.setBrush(QColor::fromRgb(f.other));
-        p.drawRoundedRect(QRect(x, 0, c, f.H - 1), 3, 3);
+        const int c = cellwidth(f.textsize);
+        fill(p, roundbox(QRect(cellleft(f.W, c, f.kursor), 0, c, f.H - 1)), f.other);
     }
 }
 

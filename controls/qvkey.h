@@ -30,7 +30,7 @@ public:
     bool underline = false;
     bool Italic = false;
     int32_t deltay = -5;            // replaced at every redraw
-    bool highlight = false;
+    bool highlight = false;         // cursor block; each caption character then sits in a cell
     int32_t kursor = 0;
     int32_t Tag = 0;
 

@@ -15,7 +15,8 @@ void mainwin::Setrev2() { loadtables(tables::generation::gen2); }
 // Rebuilds the rows of every selector the generation uses with the update flag raised, so
 // that nothing is sent; the flag is lowered afterwards, whoever had raised it. A selector
 // that already holds the table's rows keeps them (a revision reply reloads the same table
-// each time) and only gets the chosen row a rebuild would leave.
+// each time, which then costs no comparison of rows) and only gets the chosen row a rebuild
+// would leave.
 void mainwin::loadtables(tables::generation g) {
     const tables::generationtable& t = tables::optiontable(g);
     frev2 = t.frev2;
@@ -29,10 +30,7 @@ void mainwin::loadtables(tables::generation g) {
         }
         if (l.vis == tables::visibility::show) s->setVisible(true);
         mcombo* cb = s->Cb1();
-        if (!cb->hasrows(l.rows)) {
-            cb->DeleteAllRows();
-            for (const std::string& row : l.rows) cb->AddRow(QString::fromLatin1(row));
-        } else if (l.startrow < 0 && cb->ListIndex() != -1) {
+        if (!cb->LoadRows(l.rows) && l.startrow < 0 && cb->ListIndex() != -1) {
             // The rows are already the table's: only the chosen row goes, as a rebuild drops it.
             cb->setListIndex(-1);
         }

@@ -98,6 +98,7 @@ public:
     void outshort0(MemoryBlock& message);
     void macoutshort(MemoryBlock& message);
     void macmidierror(int kind);
+    void macmidierror(int kind, const std::string& why);  // why says what failed
 
     // Port discovery and opening (active back end).
     void Refreshmidi();
@@ -158,9 +159,9 @@ private:
     void Event_Close();
     void Event_Resized();
     void reportmidiok();
-    // The error box of a port that failed: the code and, for the "in use" code, its meaning.
-    // kind 0 is the output, any other the input.
-    void porterror(int kind, int32_t code);
+    // The error box of a port that failed: the code and, for the "in use" code, its meaning,
+    // then why when given. kind 0 is the output, any other the input.
+    void porterror(int kind, int32_t code, const std::string& why = {});
 
     std::unique_ptr<midikit::client> macclient_;
     std::unique_ptr<midikit::outputport> macoutport_;

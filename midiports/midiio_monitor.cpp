@@ -27,7 +27,7 @@ std::string hex(int32_t v) {
 }
 
 // A token of the test string as one byte: "" is 0; otherwise one or two hexadecimal digits.
-bool hexbyte(const std::string& token, uint8_t& out) {
+bool hexbyte(std::string_view token, uint8_t& out) {
     if (token.size() > 2) return false;
     unsigned v = 0;
     for (char ch : token) {
@@ -97,7 +97,7 @@ void midiio::PushButton1_Action() {
         for (int i = 0; i < eListout_->rowcount(); ++i) f << eListout_->row(i) << '\n';
         f.close();
     }
-    if (!f) msgbox(QString::fromLatin1("Couldn't write " + path + ": " + std::strerror(errno)), this);
+    if (!f) msgbox(QString::fromLocal8Bit("Couldn't write " + path + ": " + std::strerror(errno)), this);
 }
 
 void midiio::mtccapture_Action() {
@@ -107,14 +107,15 @@ void midiio::mtccapture_Action() {
 }
 
 void midiio::sendmidi_Action() {
-    std::string rest = midistring_->text().toLatin1().toStdString();
+    const QByteArray text = midistring_->text().toLatin1();
+    std::string_view rest(text.constData(), static_cast<size_t>(text.size()));
     if (rest.empty()) return;
     MemoryBlock message;
     while (!rest.empty()) {
-        const std::string token = qvsr::splitspace2(rest);
+        const std::string_view token = qvsr::splitspace2(rest);
         uint8_t b = 0;
         if (!hexbyte(token, b)) {
-            msgbox(QString::fromLatin1("\"" + token +
+            msgbox(QString::fromLatin1("\"" + std::string(token) +
                                        "\" is not a hexadecimal byte (00 to ff); nothing was sent."),
                    this);
             return;

@@ -27,7 +27,7 @@ void midiio::macoutlong(MemoryBlock& message) {
     request.Destination = maccurrentdest_.get();
     request.Length = message.size();
     request.Send();
-    if (request.Lasterror != 0) macmidierror(0);
+    if (request.Lasterror != 0) macmidierror(0, request.Lasterrortext);
 }
 
 void midiio::outshort(MemoryBlock& message) {
@@ -48,9 +48,13 @@ void midiio::macoutshort(MemoryBlock& message) {
     if (moutopen_->lit && macoutport_ && maccurrentdest_) macclient_->Send(*macoutport_, *maccurrentdest_, list);
 }
 
-void midiio::macmidierror(int kind) { porterror(kind, macclient_ ? macclient_->lasterror : 0); }
+void midiio::macmidierror(int kind) { macmidierror(kind, {}); }
 
-void midiio::porterror(int kind, int32_t code) {
+void midiio::macmidierror(int kind, const std::string& why) {
+    porterror(kind, macclient_ ? macclient_->lasterror : 0, why);
+}
+
+void midiio::porterror(int kind, int32_t code, const std::string& why) {
     // One port error box at a time: sends that fail while it is open (the revision poll goes on
     // inside its modal loop) would otherwise stack a new box every second.
     static bool showing = false;
@@ -61,5 +65,6 @@ void midiio::porterror(int kind, int32_t code) {
         text += code == 1 ? ": Output In Use" : ": Output unknown";
     else
         text += code == 4 ? ": Input In Use" : ": Input unknown";
+    if (!why.empty()) text += ": " + why;
     msgbox(QString::fromLatin1(text), this);
 }

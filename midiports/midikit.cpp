@@ -1,11 +1,11 @@
 #include "midikit.h"
 
-#include <QMetaObject>
 #include <QObject>
 #include <chrono>
 #include <cstring>
 #include <regex>
 
+#include "alsasysex.h"
 #include "midiservice.h"
 #include "packetqueue.h"
 
@@ -18,6 +18,15 @@ namespace {
 void recorderror(RtMidiError::Type type, const std::string&, void* code) {
     if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
     *static_cast<int*>(code) = -(static_cast<int>(type) + 1);
+}
+
+// An output counts RtMidi's warnings as failures too: a warning is how it says that a message
+// was not sent (ALSA's encoder refused it, or its event could not be written).
+void recordoutputerror(RtMidiError::Type type, const std::string& text, void* port) {
+    if (type == RtMidiError::DEBUG_WARNING) return;
+    auto* p = static_cast<outputport*>(port);
+    p->lasterror = -(static_cast<int>(type) + 1);
+    p->lasterrortext = text;
 }
 
 // A drain hands over what arrived, but yields to the event loop after this long, so that a
@@ -62,12 +71,18 @@ bool packetlist::filllist(const std::vector<MemoryBlock>& packets) {
 
 // ---- output port ----------------------------------------------------------------------
 
+outputport::outputport() = default;
 outputport::~outputport() = default;
 
 bool outputport::usable() {
     if (out_ && !service_->lost()) return true;
     routed_.clear();
+    return fail("the MIDI service has gone");
+}
+
+bool outputport::fail(std::string why) {
     lasterror = -1;
+    lasterrortext = std::move(why);
     return false;
 }
 
@@ -77,40 +92,67 @@ bool outputport::route(const endpoint& dest) {
     if (out_->isPortOpen()) out_->closePort();
     routed_.clear();
     lasterror = 0;
+    lasterrortext.clear();
     const unsigned n = out_->getPortCount();
     for (unsigned i = 0; i < n; ++i) {
         if (out_->getPortName(i) != dest.portname) continue;
         out_->openPort(i, "outport");
-        if (lasterror != 0 || !out_->isPortOpen()) {
-            if (lasterror == 0) lasterror = -1;
-            return false;
-        }
+        if (lasterror != 0) return false;
+        if (!out_->isPortOpen()) return fail("the destination could not be opened");
+        if (sysex_ && !sysex_->route(dest.portname)) return fail("the destination could not be connected");
         routed_ = dest.portname;
         return true;
     }
-    lasterror = -1;  // the destination has gone
-    return false;
+    return fail("the destination has gone");
 }
 
 bool outputport::send(const MemoryBlock& bytes, const endpoint& dest) {
     if (bytes.size() == 0) return true;
     if (!route(dest)) return false;
-    out_->sendMessage(bytes.data(), static_cast<size_t>(bytes.size()));
+    lasterror = 0;
+    lasterrortext.clear();
+    const auto n = static_cast<size_t>(bytes.size());
+    if (sysex_) {
+        if (bytes.data()[0] == 0xF0) return sysex_->send(bytes.data(), n, lasterrortext) || fail(lasterrortext);
+        // RtMidi makes at most one event, one cell, of each byte.
+        if (!sysex_->room(static_cast<int>(n))) return fail("the receiver could not keep up");
+    }
+    if (service_->api() == RtMidi::UNIX_JACK) {
+        if (n > jackpacer::longest)
+            return fail("message too long for the MIDI service (" + std::to_string(n) + " bytes)");
+        if (!pacer_.admit(*service_, n))
+            return fail("the MIDI service took nothing for " + std::to_string(sendpatience.count()) + " s");
+    }
+    out_->sendMessage(bytes.data(), n);
+    if (lasterror != 0) lasterrortext = "the MIDI service refused it (" + lasterrortext + ")";
     return lasterror == 0;
 }
 
 // ---- input port -----------------------------------------------------------------------
 
-inputport::inputport()
-    : queue_(std::make_unique<packetqueue>()), receiver_(std::make_unique<QObject>()),
-      alive_(std::make_shared<int>()) {}
+// What the MIDI service's thread reaches of an input port. It belongs to the client's input
+// object and is freed only after that object has closed, so that a delivery already under way
+// when the port goes still finds it.
+struct inputport::inbox {
+    packetqueue queue;
+    QObject receiver;           // lives on the event thread; queued drains die with it
+    inputport* port = nullptr;  // event thread only; none once the port has gone
+    int lasterror = 0;          // what the input object reports once the port has gone
+
+    void wake() {
+        QMetaObject::invokeMethod(
+            &receiver, [this] { if (port) port->drain(); }, Qt::QueuedConnection);
+    }
+};
 
 inputport::~inputport() {
-    // The service's thread must be done with this port before its queue goes.
-    if (in_ && !service_->lost()) {
-        if (in_->isPortOpen()) in_->closePort();
-        in_->cancelCallback();
-    }
+    if (!inbox_ || inbox_->port != this) return;
+    inbox_->port = nullptr;
+    if (service_->lost()) return;
+    // No more input from the source. The callback stays: cancelling it races with a delivery
+    // under way, and what it reaches lives until the client has closed.
+    if (in_->isPortOpen()) in_->closePort();
+    in_->setErrorCallback(recorderror, &inbox_->lasterror);
 }
 
 bool inputport::usable() {
@@ -120,33 +162,31 @@ bool inputport::usable() {
     return false;
 }
 
-void inputport::callback(double, std::vector<unsigned char>* bytes, void* self) {
+void inputport::callback(double, std::vector<unsigned char>* bytes, void* box) {
     // On the MIDI service's thread: one copy into the queue; the first packet of a burst
     // wakes the event thread.
-    auto* port = static_cast<inputport*>(self);
-    if (port->queue_->push(bytes->data(), bytes->size())) port->wake();
-}
-
-void inputport::wake() {
-    QMetaObject::invokeMethod(receiver_.get(), [this] { drain(); }, Qt::QueuedConnection);
+    auto* b = static_cast<inbox*>(box);
+    if (b->queue.push(bytes->data(), bytes->size())) b->wake();
 }
 
 void inputport::drain() {
-    queue_->startdrain();
-    const std::weak_ptr<int> alive = alive_;
+    const std::shared_ptr<inbox> box = inbox_;  // the port may go inside Event_Read
+    box->queue.startdrain();
     const auto until = std::chrono::steady_clock::now() + drainbudget;
     MemoryBlock packet;
-    for (unsigned n = 1; queue_->pop(packet); ++n) {
+    for (unsigned n = 1; box->queue.pop(packet); ++n) {
         if (isconnected_) {  // else it arrived after DisconnectSource
+            // The next drain is queued before the packet is handled, so that the packets
+            // behind it are handled at once and in order whatever leaves the handler: an
+            // exception ends this event, a modal box runs the drain in its own event loop.
+            if (box->queue.claimwakeup()) box->wake();
             packetlist list;
             list.packets_.push_back(std::move(packet));
-            // One packet per delivery: a nested event loop inside Event_Read drains the packets
-            // after it, so the order holds.
             Event_Read(connected_, list);
-            if (alive.expired()) return;  // the port went inside Event_Read
+            if (box->port != this) return;  // the port went inside Event_Read
         }
         if (n % 32 == 0 && std::chrono::steady_clock::now() > until) {
-            if (queue_->claimwakeup()) wake();
+            if (box->queue.claimwakeup()) box->wake();
             return;
         }
     }
@@ -154,7 +194,7 @@ void inputport::drain() {
 
 void inputport::discard() {
     MemoryBlock packet;
-    while (queue_->pop(packet)) {
+    while (inbox_->queue.pop(packet)) {
     }
 }
 
@@ -205,10 +245,13 @@ void client::Init(const std::string& name) {
     service_ = service::current(*api, name);
     const std::shared_ptr<service> s = service_;
     out_ = std::shared_ptr<RtMidiOut>(out, [s](RtMidiOut* o) { s->release(o); });
-    in_ = std::shared_ptr<RtMidiIn>(in, [s](RtMidiIn* i) { s->release(i); });
+    auto box = std::make_shared<inputport::inbox>();
+    in_ = std::shared_ptr<RtMidiIn>(in, [s, box](RtMidiIn* i) mutable { s->release(i, std::move(box)); });
+    inbox_ = box;
     if (!out || !in || s->lost()) {
         out_.reset();
         in_.reset();
+        inbox_.reset();
         return;
     }
     announce(*api);
@@ -225,7 +268,11 @@ void client::CreateOutputPort(const std::string&, outputport& port) {
     }
     port.out_ = out_;
     port.service_ = service_;
-    out_->setErrorCallback(recorderror, &port.lasterror);
+    out_->setErrorCallback(recordoutputerror, &port);
+    if (service_->api() == RtMidi::LINUX_ALSA) {
+        port.sysex_ = std::make_unique<alsasysex>(name_);
+        if (!port.sysex_->ok()) port.sysex_.reset();  // RtMidi's output then takes them, refusing some
+    }
 }
 
 void client::CreateInputPort(const std::string&, inputport& port) {
@@ -236,8 +283,10 @@ void client::CreateInputPort(const std::string&, inputport& port) {
     }
     port.in_ = in_;
     port.service_ = service_;
+    port.inbox_ = inbox_;
+    inbox_->port = &port;
     in_->setErrorCallback(recorderror, &port.lasterror);
-    in_->setCallback(&inputport::callback, &port);
+    in_->setCallback(&inputport::callback, inbox_.get());
 }
 
 bool client::ownport(const std::string& portname) const {
@@ -286,13 +335,16 @@ void client::Send(outputport& port, const endpoint& dest, packetlist& packets) {
 
 void sysexsendrequest::Send() {
     Lasterror = 0;
+    Lasterrortext.clear();
     if (!Destination) {
         Lasterror = -1;
         return;
     }
     MemoryBlock whole = Data;
     whole.setsize(Length);
-    if (!port_.send(whole, *Destination)) Lasterror = port_.lasterror ? port_.lasterror : -1;
+    if (port_.send(whole, *Destination)) return;
+    Lasterror = port_.lasterror ? port_.lasterror : -1;
+    Lasterrortext = port_.lasterrortext;
 }
 
 }  // namespace midikit

@@ -13,16 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "jackpacer.h"
 #include "memoryblock.h"
 
-class QObject;
 class RtMidiIn;
 class RtMidiOut;
 class RtMidi;
 
 namespace midikit {
 
-class packetqueue;
 class service;
 
 // Splits a port name as RtMidi reports it into model (client) and name (port):
@@ -57,28 +56,36 @@ private:
 
 class client;
 
+class alsasysex;
+
 // The output port: sends go to one destination at a time.
 class outputport {
 public:
+    outputport();
     ~outputport();
     int lasterror = 0;
+    std::string lasterrortext;  // why the last send or route failed, for the error box
     // Routes the port to the destination (connecting when it changed); false when the
     // destination is gone.
     bool route(const endpoint& dest);
+    // Hands the message to the MIDI service, waiting while the service has no room for it;
+    // false, with lasterror and lasterrortext set, when it was not sent.
     bool send(const MemoryBlock& bytes, const endpoint& dest);
 
 private:
     friend class client;
     bool usable();  // false, with lasterror set, when there is no object or its service has gone
+    bool fail(std::string why);
     std::shared_ptr<RtMidiOut> out_;
     std::shared_ptr<service> service_;
+    std::unique_ptr<alsasysex> sysex_;  // on ALSA: system-exclusive messages go out here
+    jackpacer pacer_;
     std::string routed_;
 };
 
 // The input port: data of the connected source reaches Event_Read on the event thread.
 class inputport {
 public:
-    inputport();
     virtual ~inputport();
     int lasterror = 0;
     void ConnectSource(const endpoint& source);
@@ -87,16 +94,14 @@ public:
 
 private:
     friend class client;
-    static void callback(double stamp, std::vector<unsigned char>* bytes, void* self);
-    void wake();
+    struct inbox;
+    static void callback(double stamp, std::vector<unsigned char>* bytes, void* box);
     void drain();
     void discard();  // drops what has arrived and not been read yet
     bool usable();
     std::shared_ptr<RtMidiIn> in_;
     std::shared_ptr<service> service_;
-    std::unique_ptr<packetqueue> queue_;
-    std::unique_ptr<QObject> receiver_;  // lives on the event thread; queued drains die with it
-    std::shared_ptr<int> alive_;         // expires when the port goes, even inside Event_Read
+    std::shared_ptr<inbox> inbox_;  // where the service's thread puts what arrives
     endpoint connected_;
     bool isconnected_ = false;
 };
@@ -121,7 +126,7 @@ public:
     // The name of the object with that unique ID; the services here keep none.
     std::optional<std::string> FindObjectByUniqueID(int32_t id);
 
-    // Sends each packet of the list through the port to the destination.
+    // Sends each packet of the list through the port to the destination, in order.
     void Send(outputport& port, const endpoint& dest, packetlist& packets);
 
 private:
@@ -134,6 +139,7 @@ private:
     // One object per direction: it lists the endpoints and becomes that direction's port.
     std::shared_ptr<RtMidiOut> out_;
     std::shared_ptr<RtMidiIn> in_;
+    std::shared_ptr<inputport::inbox> inbox_;  // in_'s; freed only after in_ has closed
 };
 
 // One system-exclusive transfer of a whole buffer to a destination.
@@ -144,6 +150,7 @@ public:
     const endpoint* Destination = nullptr;
     int Length = 0;
     int Lasterror = 0;
+    std::string Lasterrortext;  // why the request was refused
     void Send();
 
 private:

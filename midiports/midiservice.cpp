@@ -72,12 +72,21 @@ std::shared_ptr<service> service::current(RtMidi::Api api, const std::string& cl
     std::shared_ptr<service> s(new service(api));
     if (api == RtMidi::UNIX_JACK) {
         s->watch_ = openjack(clientname);
-        if (s->watch_)
+        if (s->watch_) {
             jack_on_info_shutdown(
                 s->watch_, [](jack_status_t, const char*, void* self) { static_cast<service*>(self)->lost_ = true; },
                 s.get());
-        else
+            jack_set_process_callback(
+                s->watch_,
+                [](jack_nframes_t, void* self) {
+                    ++static_cast<service*>(self)->cycles_;
+                    return 0;
+                },
+                s.get());
+            jack_activate(s->watch_);  // if it fails, no cycle is counted and sends fail
+        } else {
             s->lost_ = true;  // the server went before the watch could see it
+        }
     }
     last = s;
     return s;
@@ -104,15 +113,14 @@ void service::release(RtMidiOut* out) const {
     delete out;
 }
 
-void service::release(RtMidiIn* in) const {
+void service::release(RtMidiIn* in, std::shared_ptr<void> callbackdata) const {
     if (!in) return;
     if (lost()) {
         keep(in);
+        keep(new std::shared_ptr<void>(std::move(callbackdata)));
         return;
     }
-    if (in->isPortOpen()) in->closePort();
-    in->cancelCallback();
-    delete in;
+    delete in;  // closes the port and the client, and with it the thread that calls back
 }
 
 }  // namespace midikit

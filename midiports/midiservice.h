@@ -4,6 +4,8 @@
 #include <RtMidi.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +23,9 @@ std::optional<RtMidi::Api> chooseapi(const std::string& clientname = "CoreMIDI")
 // only when that changes.
 void announce(RtMidi::Api api);
 
+// How long a send waits for room in the MIDI service before it counts as failed.
+constexpr std::chrono::seconds sendpatience{2};
+
 // One run of the MIDI service. On JACK a small client of our own watches the server; once the
 // server has gone (it died, or was stopped), every object made on that run belongs to a dead
 // client, which must never be called into again: releasing its port crashes, and closing it
@@ -37,17 +42,23 @@ public:
 
     RtMidi::Api api() const { return api_; }
     bool lost() const { return lost_.load(); }
+    // On JACK, the number of process cycles the server has run since the watch began (it
+    // counts them); on ALSA, always 0.
+    uint64_t cycles() const { return cycles_.load(); }
 
     // Frees an object made on this run; an object of a lost run is kept instead. An output is
     // closed first and given a moment, since on JACK its buffer goes before its client closes.
     void release(RtMidiOut* out) const;
-    void release(RtMidiIn* in) const;
+    // An input's callback may run until its client has closed: what it reaches (callbackdata)
+    // is freed after the input, or kept with it.
+    void release(RtMidiIn* in, std::shared_ptr<void> callbackdata = nullptr) const;
 
 private:
     explicit service(RtMidi::Api api) : api_(api) {}
     RtMidi::Api api_;
     jack_client_t* watch_ = nullptr;
     std::atomic<bool> lost_{false};
+    std::atomic<uint64_t> cycles_{0};
 };
 
 }  // namespace midikit

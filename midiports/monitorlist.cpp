@@ -1,5 +1,7 @@
 #include "monitorlist.h"
 
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -11,6 +13,14 @@
 namespace {
 
 constexpr size_t blocksize = size_t(1) << 20;
+
+// The smallest advance of any Latin-1 character in the font, at least one pixel.
+qreal narrowestadvance(const QFont& font) {
+    const QFontMetricsF m(font);
+    qreal least = m.horizontalAdvance(QChar(char16_t(0)));
+    for (char16_t c = 1; c < 256; ++c) least = std::min(least, m.horizontalAdvance(QChar(c)));
+    return std::max<qreal>(least, 1);
+}
 
 // The list's heading row, drawn as a header section.
 class headingrow : public QWidget {
@@ -78,7 +88,13 @@ monitorlist::monitorlist(const QString& heading, QWidget* parent)
     flush_.setSingleShot(true);
     flush_.setInterval(50);
     connect(&flush_, &QTimer::timeout, this, &monitorlist::flush);
+    narrowest_ = narrowestadvance(font());
     setrange();
+}
+
+void monitorlist::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange) narrowest_ = narrowestadvance(font());
+    QAbstractScrollArea::changeEvent(e);
 }
 
 void monitorlist::insertrow0(std::string_view line) {
@@ -101,10 +117,22 @@ void monitorlist::deleteallrows() {
     viewport()->update();
 }
 
-std::string monitorlist::row(int i) const {
+std::string_view monitorlist::at(int i) const {
     if (i < 0 || static_cast<size_t>(i) >= rows_.size())
         throw std::out_of_range("row " + std::to_string(i) + " outside a list of " + std::to_string(rows_.size()));
-    return std::string(rows_.newest(static_cast<size_t>(i)));
+    return rows_.newest(static_cast<size_t>(i));
+}
+
+std::string monitorlist::row(int i) const { return std::string(at(i)); }
+
+QString monitorlist::visibletext(int i) const { return visiblepart(at(i)); }
+
+// The characters past the cut lie beyond the right edge; twice the count that fills the width
+// leaves room for kerning, which can draw characters closer than their advances.
+QString monitorlist::visiblepart(std::string_view text) const {
+    const size_t fits = static_cast<size_t>(viewport()->width() / narrowest_) + 1;
+    const size_t n = std::min(text.size(), 2 * fits);
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(n));
 }
 
 void monitorlist::schedule() {
@@ -150,7 +178,7 @@ void monitorlist::paintEvent(QPaintEvent*) {
         if (isselected) p.fillRect(cell, palette().highlight());
         p.setPen(palette().color(isselected ? QPalette::HighlightedText : QPalette::Text));
         p.drawText(cell.adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+                   visiblepart(text));
     }
 }
 

@@ -2,6 +2,7 @@
 // A one-column traffic list with a heading and no row limit, newest row on top. The rows are
 // kept oldest first as 8-bit text packed into large blocks, 16 bytes of bookkeeping a row, and
 // the list paints only the rows it shows: adding a row costs the same however many there are.
+// Of a row it paints only the start that its width can show, so a long row paints as fast.
 // The view catches up with new rows at most every 50 ms, so a burst of traffic does not stall
 // the window; rowcount() and row() see every row at once. Click selects one row.
 #include <QAbstractScrollArea>
@@ -46,21 +47,28 @@ public:
     void deleteallrows();
     int rowcount() const { return static_cast<int>(rows_.size()); }
     std::string row(int i) const;  // i = 0 the top row; outside the list throws std::out_of_range
+    // The start of row i that painting draws: at most twice what the list's width shows in the
+    // font's narrowest character, so a row of any length costs the same to paint.
+    QString visibletext(int i) const;
     void flush();                  // shows the rows added since the last flush
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void schedule();
     int rowheight() const;
     void setrange();
+    std::string_view at(int i) const;  // as row(i), without copying
+    QString visiblepart(std::string_view text) const;
     QWidget* heading_;
     monitorrows rows_;
     size_t pendingtop_ = 0;     // newest rows the view has not been told of
     size_t pendingbottom_ = 0;  // likewise, oldest
     size_t selected_ = 0;       // the selected row counted from the oldest, plus 1; 0 for none
+    qreal narrowest_ = 1;       // the font's narrowest advance of the 256 characters a row holds
     QTimer flush_;
 };

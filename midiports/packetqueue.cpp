@@ -7,9 +7,16 @@ namespace midikit {
 
 namespace {
 constexpr size_t lengthsize = sizeof(uint32_t);
-}
 
-packetqueue::packetqueue(size_t capacity) : ring_(capacity), mask_(capacity - 1) {}
+// Positions in the ring are taken modulo its size by a mask.
+size_t poweroftwo(size_t atleast) {
+    size_t n = 1;
+    while (n < atleast) n <<= 1;
+    return n;
+}
+}  // namespace
+
+packetqueue::packetqueue(size_t capacity) : ring_(poweroftwo(capacity)), mask_(ring_.size() - 1) {}
 
 void packetqueue::copyin(uint64_t at, const void* from, size_t n) {
     const size_t start = static_cast<size_t>(at & mask_);
@@ -60,6 +67,7 @@ bool packetqueue::push(const uint8_t* data, size_t length) {
         std::lock_guard<std::mutex> g(overflowlock_);
         overflow_.emplace_back(data, data + length);
         overflowing_.store(true);
+        overflowed_.fetch_add(1, std::memory_order_relaxed);
     }
     return !wakeup_.exchange(true);
 }

@@ -20,7 +20,8 @@ namespace midikit {
 
 class packetqueue {
 public:
-    // Capacity of the ring in bytes (a power of two); each packet takes its length plus 4.
+    // Capacity of the ring in bytes, rounded up to a power of two; each packet takes its
+    // length plus 4.
     explicit packetqueue(size_t capacity = size_t(1) << 20);
 
     // Service thread. Empty packets are not queued (and wake nobody).
@@ -34,6 +35,9 @@ public:
     bool claimwakeup() { return !wakeup_.exchange(true); }
     // Event thread: the oldest packet, or false when none is waiting.
     bool pop(MemoryBlock& packet);
+
+    // How many packets have waited in the overflow list so far (tests read it).
+    size_t overflowed() const { return overflowed_.load(std::memory_order_relaxed); }
 
 private:
     bool ringwrite(const uint8_t* data, size_t length);
@@ -52,6 +56,7 @@ private:
     std::atomic<bool> overflowing_{false};
     std::mutex overflowlock_;
     std::deque<std::vector<uint8_t>> overflow_;
+    std::atomic<size_t> overflowed_{0};
 };
 
 }  // namespace midikit

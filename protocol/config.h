@@ -27,13 +27,16 @@ std::string appfile(const std::string& name);
 
 // Empty table, no file name, cfound false, application folder back to the current directory.
 void reset();
+// Loads the file when it is a regular file; a link, folder, FIFO or device in its place counts as
+// no file (and says so on standard error).
 void initconfig(const std::string& name);
 int findconfig(const std::string& key);
 std::string getstring(const std::string& key);
 int getint(const std::string& key);
 void putconfig(const std::string& key, const std::string& value);
 void putconfig(const std::string& key, int value);
-// Writes "<file>.tmp" and renames it over the file: the old file stays whole when a write fails.
+// Writes a new temporary file beside the file and renames it over the file: the old file stays
+// whole when a write fails, and a failure says so on standard error.
 void saveconfig();
 void getwindowpoz(poswindow& w);
 void putwindowpoz(const poswindow& w);

@@ -2,6 +2,7 @@
 // Shared helpers: timecode text and frame arithmetic (25 fps), BCD, bits, hex and text.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "memoryblock.h"
@@ -40,7 +41,9 @@ std::string byte2hex(uint8_t v);
 std::string mb2hex(const MemoryBlock& mb, int32_t n);  // each byte "XX "; n past the size throws
 // prefix + mb2hex(mb, n) + suffix, built in one string (a monitor line).
 std::string hexline(const std::string& prefix, const MemoryBlock& mb, int32_t n, const std::string& suffix = {});
-std::string splitspace2(std::string& s);
+// The text up to the first blank; s keeps what follows that blank (nothing when there is none).
+// Views into the caller's text, so splitting a whole text costs its length.
+std::string_view splitspace2(std::string_view& s);
 
 // File dialogs through the host
 std::string openbinfile();  // the chosen path; empty when cancelled

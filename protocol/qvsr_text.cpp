@@ -100,10 +100,10 @@ std::string hexline(const std::string& prefix, const MemoryBlock& mb, int32_t n,
 
 std::string mb2hex(const MemoryBlock& mb, int32_t n) { return hexline({}, mb, n); }
 
-std::string splitspace2(std::string& s) {
-    size_t blank = s.find(' ');
-    std::string token = s.substr(0, blank);
-    s = blank == std::string::npos ? std::string() : s.substr(blank + 1);
+std::string_view splitspace2(std::string_view& s) {
+    const size_t blank = s.find(' ');
+    const std::string_view token = s.substr(0, blank);
+    s.remove_prefix(blank == std::string_view::npos ? s.size() : blank + 1);
     return token;
 }
 

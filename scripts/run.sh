@@ -5,8 +5,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build > /dev/null
-cmake --build build -j "$(nproc)" --target porlenk porlenk_midiservice
+# The start command's own build folder (the test command builds elsewhere, with other options).
+# It is configured when it has no configuration or one made otherwise (another generator,
+# warnings as errors); after that a start only builds, and ninja reruns cmake itself when a
+# CMakeLists.txt has changed. The program's own files in it (porlenk.ini, midiio.txt) stay.
+if [ "$(grep -cx -e 'CMAKE_GENERATOR:INTERNAL=Ninja' -e 'PORLENK_WERROR:BOOL=OFF' \
+          build/CMakeCache.txt 2> /dev/null)" != 2 ]; then
+  rm -rf build/CMakeCache.txt build/CMakeFiles
+  cmake -S . -B build -G Ninja -DPORLENK_WERROR=OFF > /dev/null
+fi
+cmake --build build --target porlenk porlenk_midiservice
 
 export JACK_NO_START_SERVER=1
 jackpid=""

@@ -3,22 +3,51 @@
 # (for hosts where it cannot be opened). The VM sees the source and build folders at their own
 # paths; ctest's output appears here and its exit code is this script's.
 # Usage: run.sh BUILD [ctest arguments]
+#        run.sh --check   only finds out whether the VM can run: its cache is ready, or root can be
+#                         had to build it (sudo may ask for the password now); says what is needed
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "$1" && pwd)
-shift
-src=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt" 2> /dev/null || true)
-[ -n "$src" ] || { echo "alsa-vm: $build is not a configured build folder" >&2; exit 1; }
-cpus=8
+check=0
+if [ "${1:-}" = --check ]; then
+  check=1
+else
+  build=$(cd "$1" && pwd)
+  shift
+  src=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt" 2> /dev/null || true)
+  [ -n "$src" ] || { echo "alsa-vm: $build is not a configured build folder" >&2; exit 1; }
+fi
 
-# The cache is built under an exclusive lock and used under a shared one, so that runs at once
-# build it once and never while another VM reads it.
+# The cache is checked under a shared lock and built under an exclusive one. A VM runs under a
+# shared lock taken before the check that it passed, so that no build replaces the cache while
+# a VM reads it, and runs of several clones check and use it at once.
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/porlenk/alsavm
 mkdir -p "$cache"
 exec 9> "$cache.lock"
-flock -x 9
-bash "$here/cache.sh" "$cache"
 flock -s 9
+if [ "$check" = 1 ]; then
+  bash "$here/cache.sh" verify "$cache" || bash "$here/cache.sh" canbuild "$cache"
+  exit
+fi
+until bash "$here/cache.sh" verify "$cache"; do
+  flock -u 9
+  flock -x 9
+  bash "$here/cache.sh" verify "$cache" || bash "$here/cache.sh" build "$cache"
+  flock -u 9
+  flock -s 9
+done
+
+# The machine's processors, at most 8, and at most 4 GiB of memory, no more than three quarters
+# of what is free now.
+cpus=$(nproc)
+[ "$cpus" -le 8 ] || cpus=8
+free=$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo)
+mem=$((free * 3 / 4))
+[ "$mem" -le 4096 ] || mem=4096
+[ "$mem" -ge 1024 ] || {
+  echo "alsa-vm: $free MiB of memory are free, too few for the VM (it takes three quarters" \
+       "of them and needs 1 GiB)" >&2
+  exit 1
+}
 
 run=$(mktemp -d "$build/alsa-vm.XXXXXX")
 trap 'rm -rf "$run"' EXIT
@@ -46,7 +75,7 @@ for attempt in 1 2; do
   echo "alsa-vm: running the tests over the ALSA sequencer in a VM" >&2
   rc=0
   timeout 3600 qemu-system-x86_64 -nodefaults -no-user-config -display none -serial stdio \
-    -no-reboot -accel tcg -cpu max -smp "$cpus" -m 4G \
+    -no-reboot -accel tcg -cpu max -smp "$cpus" -m "${mem}M" \
     -kernel "$cache/vmlinux" -initrd "$run/initramfs" \
     -append "console=ttyS0 quiet loglevel=3 panic=-1" "${fs[@]}" < /dev/null || rc=$?
   [ -f "$run/status" ] && break

@@ -2,6 +2,9 @@
 // Helpers for tests of the whole program: watch message boxes, read the ports window's output
 // list (the next modal window: dialogs.h).
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -19,8 +22,28 @@
 
 namespace programtest {
 
+// Types path into the next non-native file dialog and accepts it; the dialog loads its folder
+// in the background and may drop an early entry, so this retries while it is open and gives up
+// (rejecting) after a few seconds. Keep the watcher while the dialog may come; seen() tells
+// whether it came.
+inline nextmodal<QFileDialog> choosefile(const QString& path) {
+    return nextmodal<QFileDialog>([path](QFileDialog* d) {
+        auto* retry = new QTimer(d);  // ends with the dialog
+        QObject::connect(retry, &QTimer::timeout, [d, path, until = QDeadlineTimer(4000)] {
+            if (until.hasExpired()) {
+                d->reject();
+                return;
+            }
+            d->selectFile(path);
+            if (auto* edit = d->findChild<QLineEdit*>("fileNameEdit")) edit->setText(path);
+            static_cast<QDialog*>(d)->accept();
+        });
+        retry->start(200);
+    });
+}
+
 // Accepts every message box that opens while it lives, each after it has been open for
-// holdms, and keeps their texts and the deepest number of boxes open at once.
+// holdms, and keeps their texts, their titles and the deepest number of boxes open at once.
 class messagewatch {
 public:
     explicit messagewatch(int holdms = 0) : holdms_(holdms) {
@@ -28,6 +51,7 @@ public:
         timer_.start(10);
     }
     std::vector<QString> texts;
+    std::vector<QString> titles;
     int maxopen = 0;
 
 private:
@@ -42,6 +66,7 @@ private:
         if (box != current_) {
             current_ = box;
             texts.push_back(box->text());
+            titles.push_back(box->windowTitle());
             QPointer<QMessageBox> p(box);
             QTimer::singleShot(holdms_, [p] {
                 if (p) p->accept();

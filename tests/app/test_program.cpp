@@ -83,23 +83,8 @@ class tst_program : public QObject {
         QTest::qWait(200);
         return unit->received();
     }
-    // Types the path into the non-native file dialog and accepts it; the dialog loads its
-    // folder in the background and may drop an early entry, so this retries while it is open
-    // and gives up (rejecting) after a few seconds.
     void chooseimage(const QString& path) {
-        nextmodal<QFileDialog> dialog([path](QFileDialog* d) {
-            auto* retry = new QTimer(d);  // ends with the dialog
-            QObject::connect(retry, &QTimer::timeout, [d, path, until = QDeadlineTimer(4000)] {
-                if (until.hasExpired()) {
-                    d->reject();
-                    return;
-                }
-                d->selectFile(path);
-                if (auto* edit = d->findChild<QLineEdit*>("fileNameEdit")) edit->setText(path);
-                static_cast<QDialog*>(d)->accept();
-            });
-            retry->start(200);
-        });
+        auto dialog = choosefile(path);
         w->Firmware()->click();
         QVERIFY(dialog.seen());
     }
@@ -290,6 +275,24 @@ private slots:
         QVERIFY(torvomenu_dispatch("TestRQGPIO"));
         QTRY_COMPARE(int(w->gpin()->databyte), 0x5A);
         QCOMPARE(w->gpin()->gb()->title(), QString("GPIO Input = $5A"));
+    }
+
+    // A configuration reply that runs past the block ends its own handling with the
+    // out-of-bounds box; the GPIO report sent right behind it is decoded at once, while the
+    // box is still open, with no further message from the unit.
+    void failingreplyholdsbacknothing() {
+        QString text;
+        bool decoded = false;
+        nextmodal<QMessageBox> box([&](QMessageBox* b) {
+            text = b->text();
+            decoded = QTest::qWaitFor([&] { return w->gpin()->databyte == 0x4B; }, 4000);
+            b->accept();
+        });
+        unit->send(testbytes::parse("F0 7E 7F 26 09 1E 01 02 03 04 05 06 00 07 08 00 F7"));
+        unit->send(testbytes::parse("F0 7E 7F 2F 01 4B 00 F7"));
+        QTRY_VERIFY_WITH_TIMEOUT(box.seen(), 6000);
+        QCOMPARE(text, QString("An OutOfBounds Exception error has occurred!"));
+        QVERIFY(decoded);
     }
 
     void transportkeys() {

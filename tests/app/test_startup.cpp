@@ -222,6 +222,7 @@ private slots:
         messagewatch boxes;
         QVERIFY(torvoMenu::dispatch("ViewAdvanced", w));
         QCOMPARE(boxes.texts, (std::vector<QString>{"Midi Ports Not Open"}));
+        QCOMPARE(boxes.titles, (std::vector<QString>{"Porlenk"}));  // as the main window reads
         QCOMPARE(w->Width(), 187);
         // No configuration is requested; the revision poll goes on meanwhile, as it should
         // while the ports are closed.
@@ -275,6 +276,25 @@ private slots:
             QVERIFY(dialog.seen());
             QCOMPARE(title, QString("Select a pdf file"));
         }
+    }
+
+    // A chosen manual that no application can open (no launcher on the path) says so, naming
+    // it as the file system spells it.
+    void helpmanualsunopenable() {
+        const QString pdf = folder.filePath(QString::fromUtf8("Handbuch f\u00fcr Ger\u00e4te \u2013 1.pdf"));
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4\n");
+        f.close();
+        QTemporaryDir nolauncher;
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(nolauncher.path()));
+        messagewatch boxes;
+        auto dialog = choosefile(pdf);
+        const bool handled = torvoMenu::dispatch("HelpManuals", w);
+        qputenv("PATH", path);
+        QVERIFY(handled && dialog.seen());
+        QCOMPARE(boxes.texts, (std::vector<QString>{"Couldn't open the manual: " + pdf}));
     }
 
     // A configuration reply that reaches beyond the 33-byte array: one message, also for a
@@ -413,7 +433,7 @@ private slots:
     // A revision reply loads its generation's tables each time: a reply of the other generation
     // rebuilds the rows; a second identical reply leaves what one leaves (every selector's rows,
     // chosen row, address and visibility; the flags, the Mode radio caption), replaces the rows
-    // a configuration reply chose, and sends nothing.
+    // a configuration reply chose and a row's text changed since, and sends nothing.
     void revisionrepliesreload() {
         midiio& ports = midiio::instance();
         ports.setvisible(true);
@@ -468,6 +488,7 @@ private slots:
                 QCOMPARE(s->Cb1()->ListIndex(), l.startrow);
             }
             readback();
+            w->tcsource()->Cb1()->setItemText(0, "changed behind");
             receive(reply[gen2 ? 1 : 0]);
             QCOMPARE(state(), once);
             QVERIFY(outputrows().empty());

@@ -147,6 +147,39 @@ private slots:
         }
     }
 
+    // A second load of the table it was loaded from keeps the rows unless something changed
+    // them since; either way the list ends holding the table's rows, as a rebuild leaves it.
+    void loadingATableAgainRebuildsOnlyAfterAChange() {
+        using rows = std::vector<std::string>;
+        static const rows table = {"a", "b", "c"}, equal = {"a", "b", "c"}, other = {"a", "b"};
+        const struct {
+            const char* name;
+            std::function<void(mcombo*)> between;
+            bool rebuilt;
+        } cases[] = {
+            {"unchanged", [](mcombo*) {}, false},
+            {"text changed behind", [](mcombo* c) { c->setItemText(1, "x"); }, true},
+            {"text changed behind and back", [](mcombo* c) { c->setItemText(1, "x"); c->setItemText(1, "b"); }, true},
+            {"row added behind", [](mcombo* c) { c->QComboBox::addItem("d"); }, true},
+            {"row removed behind", [](mcombo* c) { c->removeItem(2); }, true},
+            {"row added", [](mcombo* c) { c->AddRow("d"); }, true},
+            {"emptied", [](mcombo* c) { c->DeleteAllRows(); }, true},
+            {"equal table loaded", [](mcombo* c) { c->LoadRows(equal); }, false},
+            {"other table loaded", [](mcombo* c) { c->LoadRows(other); }, true},
+        };
+        for (const auto& c : cases) {
+            Fixture f(h, 0);
+            mcombo* cb = f.s->Cb1();
+            QVERIFY2(cb->LoadRows(table), c.name);
+            c.between(cb);
+            QVERIFY2(cb->LoadRows(table) == c.rebuilt, c.name);
+            QStringList shown;
+            for (int r = 0; r < cb->count(); ++r) shown << cb->itemText(r);
+            QVERIFY2(shown == QStringList({"a", "b", "c"}), c.name);
+            QVERIFY2(cb->hasrows(table), c.name);
+        }
+    }
+
     void rowsPastTheDataByteRangeSendNothing() {
         Fixture f(h, 130);
         QSignalSpy spy(f.s, &mselect::action1);

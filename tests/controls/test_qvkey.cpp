@@ -1,11 +1,14 @@
 // Push-key: drawing on real pixels and the redraw rules of its setters.
 #include <QFontMetrics>
 #include <QImage>
+#include <climits>
 #include <functional>
 #include <iterator>
+#include <tuple>
 
 #include "keyfont.h"
 #include "qvkey.h"
+#include "tckey.h"
 #include "qtestmain.h"
 
 namespace {
@@ -17,6 +20,23 @@ QList<int> columns(const QImage& img, QRgb colour, int y) {
     for (int x = 0; x < img.width(); ++x)
         if (px(img, x, y) == colour) xs << x;
     return xs;
+}
+
+// Columns and rows where two drawings of a key differ.
+struct inkspan {
+    int left = INT_MAX, right = -1, top = INT_MAX, bottom = -1;
+};
+inkspan differs(const QImage& a, const QImage& b) {
+    inkspan s;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                s.left = qMin(s.left, x);
+                s.right = qMax(s.right, x);
+                s.top = qMin(s.top, y);
+                s.bottom = qMax(s.bottom, y);
+            }
+    return s;
 }
 }  // namespace
 
@@ -118,6 +138,105 @@ private slots:
         QList<int> block = columns(img, 0x80FF80, 14);
         QCOMPARE(block.size(), 9);  // c = 16 x 9 div 16
         QCOMPARE(block.first(), start);
+    }
+
+    // Face and outline share one shape over the same box: at every corner the outline steps in
+    // by 2 and 1 pixels as a 6 x 6 arc does, the face lies wholly inside it and no outline pixel
+    // is missing.
+    void cornersFollowTheArc_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("lit");
+        QTest::newRow("dark, 60 x 36") << QSize(60, 36) << false;
+        QTest::newRow("lit, 60 x 36") << QSize(60, 36) << true;
+        QTest::newRow("lit, 80 x 21 (an open key)") << QSize(80, 21) << true;
+        QTest::newRow("dark, 103 x 28 (the keypad's display)") << QSize(103, 28) << false;
+        QTest::newRow("lit, 35 x 17 (an LED row key)") << QSize(35, 17) << true;
+    }
+    void cornersFollowTheArc() {
+        QFETCH(QSize, size);
+        QFETCH(bool, lit);
+        QWidget w;
+        qvkey* k = placed(w, 0, 0, size.width(), size.height());
+        k->caption.clear();
+        k->lit = lit;
+        w.show();
+        const QImage img = k->grab().toImage();
+        const QRgb face = lit ? 0x80FF80 : 0xD0D0D0;
+        // The top-left corner; '.' keeps the new picture's white, '#' is the outline, 'f' the face.
+        const char* const arc[] = {"..##", ".#ff", "#fff", "#fff"};
+        const int right = size.width() - 2, bottom = size.height() - 2;  // the box's last pixels
+        const std::tuple<const char*, bool, bool> corners[] = {{"top left", false, false},
+                                                               {"top right", true, false},
+                                                               {"bottom left", false, true},
+                                                               {"bottom right", true, true}};
+        for (const auto& [name, mx, my] : corners) {
+            QString want, got;
+            for (int dy = 0; dy < 4; ++dy) {
+                for (int dx = 0; dx < 4; ++dx) {
+                    const QRgb p = px(img, mx ? right - dx : dx, my ? bottom - dy : dy);
+                    want += QChar(arc[dy][dx]);
+                    got += p == 0xFFFFFF ? '.' : p == 0 ? '#' : p == face ? 'f' : '?';
+                }
+                want += ' ';
+                got += ' ';
+            }
+            QVERIFY2(got == want, qPrintable(QString("%1: %2instead of %3").arg(name, got, want)));
+        }
+        for (int y = 0; y < size.height(); ++y) QCOMPARE(px(img, size.width() - 1, y), QRgb(0xFFFFFF));
+        for (int x = 0; x < size.width(); ++x) QCOMPARE(px(img, x, size.height() - 1), QRgb(0xFFFFFF));
+    }
+
+    // The cursor block lies over the digit it marks, within a pixel, at every cursor position of
+    // the keypad's display and of the timecode keys, and the whole text stays inside the outline.
+    // A digit's ink is where the drawing changes when the digit gives way to a figure space, a
+    // blank as wide as a digit.
+    void cursorBlockCoversItsDigit_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("timecodekey");
+        QTest::addColumn<int>("kursor");
+        for (int kursor : {0, 1, 3, 4, 6, 7, 9, 10}) {
+            QTest::addRow("keypad display, %d", kursor) << QSize(103, 28) << false << kursor;
+            QTest::addRow("position key, %d", kursor) << QSize(140, 34) << true << kursor;
+            QTest::addRow("track-arm position key, %d", kursor) << QSize(201, 36) << true << kursor;
+        }
+    }
+    void cursorBlockCoversItsDigit() {
+        QFETCH(QSize, size);
+        QFETCH(bool, timecodekey);
+        QFETCH(int, kursor);
+        QWidget w;
+        qvkey* k = timecodekey ? new tckey(&w) : new qvkey(&w);
+        k->setlayoutdefaults();
+        k->setGeometry(0, 0, size.width(), size.height());
+        k->highlight = true;
+        k->offcolor = 0xFFFFFF;
+        k->kursor = kursor;
+        w.show();
+        const QFontMetrics m(keyfont(k->Textfont, k->textsize, true));
+        QVERIFY(m.inFont(QChar('0')) && m.inFont(QChar(0x2007)));
+        QCOMPARE(m.horizontalAdvance(QChar(0x2007)), m.horizontalAdvance(QChar('0')));
+        auto drawn = [k](const QString& caption) {
+            k->caption = caption;
+            k->redraw();
+            return k->picture().toImage();
+        };
+        const QString text = "00:00:00:00";
+        const QImage shown = drawn(text);
+        QString blanked = text;
+        blanked[kursor] = QChar(0x2007);
+        const inkspan digit = differs(shown, drawn(blanked));
+        const inkspan all = differs(shown, drawn(QString()));
+        const QList<int> block = columns(shown, 0x80FF80, 2);
+        QVERIFY(digit.right >= 0 && !block.isEmpty());
+        const QString where = QString("digit's ink %1..%2, block %3..%4")
+                                  .arg(digit.left).arg(digit.right).arg(block.first()).arg(block.last());
+        QVERIFY2(digit.left >= block.first() - 1 && digit.right <= block.last() + 1, qPrintable(where));
+        QVERIFY2(qAbs(digit.left + digit.right - block.first() - block.last()) <= 2, qPrintable(where));
+        // Nothing of the text touches the outline (columns 0 and W - 2, rows 0 and H - 2).
+        const QString span =
+            QString("text from %1,%2 to %3,%4").arg(all.left).arg(all.top).arg(all.right).arg(all.bottom);
+        QVERIFY2(all.left > 1 && all.right < size.width() - 3, qPrintable(span));
+        QVERIFY2(all.top > 1 && all.bottom < size.height() - 3, qPrintable(span));
     }
 
     void narrowKeyBlockStartsAtZero() {

@@ -406,6 +406,94 @@ private slots:
         QCOMPARE(w->eListout()->rowcount(), rows);
     }
 
+    // RtMidi's JACK output drops a message of 16,380 bytes or more at once: refused with the
+    // box, and nothing of it goes out. ALSA carries it, in pieces that the unit joins.
+    void sendthatcannotfitshowsthebox_data() {
+        QTest::addColumn<int>("length");
+        QTest::newRow("16379 bytes") << 16379;
+        QTest::newRow("16380 bytes") << 16380;
+        QTest::newRow("20000 bytes") << 20000;
+    }
+    void sendthatcannotfitshowsthebox() {
+        QFETCH(int, length);
+        const bool fits = length <= 16379 || midikit::chooseapi() == RtMidi::LINUX_ALSA;
+        openboth();
+        simunit::bytes message(static_cast<size_t>(length), 0x01);
+        message.front() = 0xF0;
+        message.back() = 0xF7;
+        w->midistring()->setText("f0 " + QString("01 ").repeated(length - 2) + "f7");
+        nextmessage box(fits ? 300 : 4000);
+        w->sendmidi()->click();
+        QTRY_VERIFY(!box.looking());
+        QCOMPARE(box.seen(), !fits);
+        if (!fits)
+            QCOMPARE(box.text, QString("0: Output unknown: message too long for the MIDI service (%1 bytes)").arg(length));
+        QVERIFY(w->eListout()->row(0).rfind("Output: Long Data F0 01 01 ", 0) == 0);
+        const simunit::bytes after = {0xF0, 0x7E, 0x7F, 0x14, 0x00, 0xF7};
+        MemoryBlock next(after.data(), int(after.size()));
+        w->outlong(next);
+        QVERIFY(unit->waitfor([&] { return unit->count(0x14) == 1; }, 20000));
+        const auto got = unit->received();
+        QCOMPARE(got.size(), size_t(fits ? 2 : 1));
+        if (fits) QVERIFY2(got[0] == message, qPrintable(QString("%1 bytes arrived").arg(got[0].size())));
+        QVERIFY(got.back() == after);
+    }
+
+    // Every message handed over in one handler arrives, in order, however many there are.
+    void floodinonehandlerarrivesinorder_data() {
+        QTest::addColumn<bool>("longmessages");
+        QTest::newRow("outlong, system exclusive") << true;
+        QTest::newRow("outshort, control change") << false;
+    }
+    void floodinonehandlerarrivesinorder() {
+        QFETCH(bool, longmessages);
+        openboth();
+        w->setvisible(false);  // no 10,000 monitor lines
+        int boxes = 0;  // a send that fails shows a box: closed at once, and counted
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++boxes;
+                box->accept();
+            }
+        });
+        closer.start(20);
+        constexpr int count = 10000;
+        std::vector<simunit::bytes> sent;
+        for (int i = 0; i < count; ++i) {
+            const auto hi = static_cast<uint8_t>(i >> 7), lo = static_cast<uint8_t>(i & 0x7F);
+            sent.push_back(longmessages ? simunit::bytes{0xF0, 0x7D, hi, lo, 0xF7} : simunit::bytes{0xB0, hi, lo});
+            MemoryBlock m(sent.back().data(), int(sent.back().size()));
+            longmessages ? w->outlong(m) : w->outshort(m);
+        }
+        closer.stop();
+        QCOMPARE(boxes, 0);
+        w->setvisible(true);
+        const bool all = unit->waitfor([&] { return unit->received().size() >= sent.size(); }, 60000);
+        QVERIFY2(all, qPrintable(QString("%1 arrived").arg(unit->received().size())));
+        QVERIFY(unit->received() == sent);
+    }
+
+    // A locate past 95 hours carries a byte of 0x80 or more inside a system-exclusive message,
+    // which ALSA's byte encoder refuses: it still goes out byte for byte, and nothing stray of it
+    // goes out with the next message.
+    void locatewithhighbytesgoesoutwhole() {
+        openboth();
+        const std::vector<simunit::bytes> expected = {
+            {0xF0, 0x7F, 0x7F, 0x06, 0x44, 0x06, 0x01, 0x83, 0x63, 0x63, 0x63, 0x00, 0xF7},
+            {0xF0, 0x7F, 0x7F, 0x06, 0x44, 0x06, 0x01, 0x21, 0x02, 0x03, 0x04, 0x00, 0xF7}};
+        nextmessage none(300);
+        midisr::midilocate("99:99:99:99");
+        midisr::midilocate("01:02:03:04");
+        QVERIFY(unit->waitfor([&] {
+            const auto got = unit->received();
+            return !got.empty() && got.back() == expected[1];
+        }));
+        QVERIFY(unit->received() == expected);
+        QTRY_VERIFY(!none.looking());
+        QVERIFY(!none.seen());
+    }
+
     void testsenderrefusesbadtoken() {
         for (const char* text : {"f0 zz f7", "f0 100 f7", "f0 0x7f"}) {
             w->midistring()->setText(text);
@@ -448,17 +536,49 @@ private slots:
         QVERIFY(w->mtcbox_visible() && !w->allmtc()->isHidden());
     }
 
+    // An MTC label fills its own ground in the colour the box shows around it: on the screen it
+    // looks as before, and a new text repaints the label alone, not the box behind it.
+    void mtclabelsareopaque() {
+        struct paintcount : QObject {
+            int n = 0;
+            bool eventFilter(QObject*, QEvent* e) override {
+                n += e->type() == QEvent::Paint;
+                return false;
+            }
+        };
+        w->setvisible(true);
+        // Activation repaints the whole window: let it pass first.
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QGroupBox* box = w->mtcbox();
+        QLabel* l = w->mtcstr(5);
+        QVERIFY(box->isVisible());
+        const QRect r = l->geometry();
+        const QColor around = box->grab().toImage().pixelColor(r.left() - 1, r.center().y());
+        QCOMPARE(l->grab().toImage().pixelColor(r.width() - 1, r.height() / 2), around);
+        paintcount boxpaints, labelpaints;
+        box->installEventFilter(&boxpaints);
+        l->installEventFilter(&labelpaints);
+        l->setText("3A");  // whatever else waits to be painted goes with this
+        QTRY_VERIFY(labelpaints.n > 0);
+        boxpaints.n = labelpaints.n = 0;
+        l->setText("3B");
+        QTRY_VERIFY(labelpaints.n > 0);
+        QCOMPARE(boxpaints.n, 0);
+        l->setText("00");
+    }
+
     void savetofile() {
         w->eListin_insertrow0("A");
         w->eListin_insertrow0("B");
-        w->eListout()->insertrow0("C");
+        const std::string big = "C" + std::string(3 << 20, '7');  // drawn only in part, saved whole
+        w->eListout()->insertrow0(big);
         w->PushButton1()->click();
         w->PushButton1()->click();  // the second press replaces the file
         QFile f(folder.filePath("midiio.txt"));
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromLatin1(f.readAll()),
-                 QString("***************** Midi In ***********************\nB\nA\n"
-                         "***************** Midi Out ***********************\nC\n"));
+        QCOMPARE(f.readAll(), QByteArray("***************** Midi In ***********************\nB\nA\n"
+                                         "***************** Midi Out ***********************\n") +
+                                  big.c_str() + "\n");
         QCOMPARE(w->eListin()->rowcount(), 2);
         w->kclear()->click();
         w->PushButton1()->click();
@@ -468,11 +588,13 @@ private slots:
                  QString("***************** Midi In ***********************\n"
                          "***************** Midi Out ***********************\n"));
 
-        config::setappfolder(folder.filePath("missing/folder").toStdString());
+        // The path as the file system spells it, also beyond ASCII.
+        const QString missing = folder.filePath(QString::fromUtf8("fehlt/Ordner \u00e4\u00f6\u00fc \u2013 \u266b"));
+        config::setappfolder(QFile::encodeName(missing).toStdString());
         nextmessage box;
         w->PushButton1()->click();
         QTRY_VERIFY(box.seen());
-        QVERIFY(box.text.contains("midiio.txt"));
+        QVERIFY2(box.text.startsWith("Couldn't write " + missing + "/midiio.txt: "), qPrintable(box.text));
         config::setappfolder(folder.path().toStdString());
     }
 

@@ -87,8 +87,7 @@ class tst_serverrestart : public QObject {
 
     // The server dies as in a crash.
     void killserver() {
-        // Without a process its id is 0, and kill(0) would end this whole process group.
-        QVERIFY(server.state() == QProcess::Running);
+        QVERIFY(server.state() == QProcess::Running);  // a pid of 0 would kill the whole group
         ::kill(static_cast<pid_t>(server.processId()), SIGKILL);
         QVERIFY(server.waitForFinished(arrivalms));
         QVERIFY(arrived([&] { return w->macclient()->lost(); }));
@@ -165,7 +164,7 @@ private slots:
         MemoryBlock request{0xF0, 0x7E, 0x7F, 0x11, 0x00, 0xF7};
         w->outlong(request);
         QTRY_VERIFY(box.seen());
-        QVERIFY(box.text.endsWith(": Output unknown"));
+        QCOMPARE(box.text, QString("0: Output unknown: the MIDI service has gone"));
         forgetunit();
 
         startserver();

@@ -1,5 +1,7 @@
 // Traffic list: newest row on top, rows at the bottom, exact text of any length, the view
-// catching up at its flush, Clear, and a selection that stays on its row.
+// catching up at its flush, Clear, a selection that stays on its row, and a long row drawn
+// by its start.
+#include <QFontMetricsF>
 #include <QScrollBar>
 #include <stdexcept>
 
@@ -79,6 +81,50 @@ private slots:
         l.insertrow0("f");
         l.flush();
         QTRY_COMPARE(highlighted(l, 2), (std::vector<int>{0, 0}));
+    }
+
+    // A row of 3 M characters keeps all of them, but only its start is drawn: a start that
+    // still reaches past the right edge, also in narrow characters and after a font change.
+    void longRowPaintsOnlyWhatShows() {
+        const struct {
+            const char* name;
+            int pixelsize;  // set after the list was made; 0 keeps the default font
+        } fonts[] = {{"default font", 0}, {"narrower font", 5}, {"wider font", 20}};
+        for (const auto& f : fonts) {
+            monitorlist l(QStringLiteral("Input Events"));
+            if (f.pixelsize) {
+                QFont font = l.font();
+                font.setPixelSize(f.pixelsize);
+                l.setFont(font);
+            }
+            l.resize(300, 60);
+            l.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&l));
+            for (const char* pattern : {"il.'1 F0 ", " ", ".", "'", "i", "|", "l"}) {
+                std::string big;
+                while (big.size() < (3u << 20)) big += pattern;
+                l.deleteallrows();
+                l.insertrow0(big);
+                l.flush();
+                const QByteArray name = QByteArray(f.name) + " \"" + pattern + '"';
+                QVERIFY2(l.row(0) == big, name);
+                const QString drawn = l.visibletext(0);
+                QVERIFY2(drawn.size() < 1000, name);
+                QVERIFY2(drawn == QString::fromLatin1(big.substr(0, size_t(drawn.size()))), name);
+                QVERIFY2(QFontMetricsF(l.font()).horizontalAdvance(drawn) > l.viewport()->width(), name);
+            }
+            // The last row, of "l", is inked up to the right edge.
+            const QImage img = l.viewport()->grab().toImage();
+            bool inked = false;
+            for (int x = img.width() - 8; x < img.width(); ++x)
+                for (int y = 0; y < l.fontMetrics().height() + 2; ++y)
+                    inked = inked || img.pixelColor(x, y) != l.palette().color(QPalette::Base);
+            QVERIFY2(inked, f.name);
+        }
+        monitorlist l(QStringLiteral("Input Events"));
+        l.insertrow0("short");
+        QCOMPARE(l.visibletext(0), QString("short"));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, l.visibletext(1));
     }
 };
 

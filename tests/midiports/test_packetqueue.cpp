@@ -37,9 +37,63 @@ TEST(packetqueue, keepsorderthroughwraparoundandoverflow) {
         ++popped;
     }
     EXPECT_EQ(popped, pushed);
-    q.push(packet(0, 3).data(), 3);  // back on the ring once both were emptied
-    ASSERT_TRUE(q.pop(m));
-    EXPECT_EQ(m.size(), 3);
+    EXPECT_GT(q.overflowed(), 0u);
+    // Back on the ring once both were emptied: a fill of the whole ring overflows nothing.
+    const size_t overflowed = q.overflowed();
+    for (uint32_t seq = 0; seq < 4; ++seq) q.push(packet(seq, 12).data(), 12);  // 4 x (12 + 4)
+    EXPECT_EQ(q.overflowed(), overflowed);
+    for (uint32_t seq = 0; seq < 4; ++seq) {
+        ASSERT_TRUE(q.pop(m));
+        EXPECT_EQ(m.bytes(), packet(seq, 12)) << seq;
+    }
+    EXPECT_FALSE(q.pop(m));
+}
+
+// A packet that fits the ring's free space exactly goes on the ring; one that needs 1 to 4
+// bytes more (its length field included) waits in the overflow list and leaves the oldest
+// unread packet whole, wherever the ring's free space begins.
+TEST(packetqueue, packetonebytetoolongforthefreespacewaits) {
+    for (size_t offset : {size_t(0), size_t(13)}) {
+        for (uint32_t over = 0; over <= 4; ++over) {
+            midikit::packetqueue q(64);
+            MemoryBlock m;
+            if (offset > 0) {  // moves the free space's start
+                q.push(packet(1, offset).data(), offset);
+                ASSERT_TRUE(q.pop(m));
+            }
+            const auto oldest = packet(2, 20), next = packet(3, 36 + over);  // 24 + 40 + over bytes
+            q.push(oldest.data(), oldest.size());
+            q.push(next.data(), next.size());
+            EXPECT_EQ(q.overflowed(), over == 0 ? 0u : 1u) << offset << " " << over;
+            ASSERT_TRUE(q.pop(m));
+            EXPECT_EQ(m.bytes(), oldest) << offset << " " << over;
+            ASSERT_TRUE(q.pop(m));
+            EXPECT_EQ(m.bytes(), next) << offset << " " << over;
+            EXPECT_FALSE(q.pop(m));
+        }
+    }
+}
+
+// A capacity that is not a power of two is rounded up: the ring holds at least that many
+// bytes and carries packets whole across its end.
+TEST(packetqueue, capacityroundsuptoapoweroftwo) {
+    for (size_t capacity : {size_t(100), size_t(3000)}) {
+        midikit::packetqueue q(capacity);
+        const size_t length = capacity / 4 - 4;  // four packets fill the capacity
+        uint32_t seq = 0;
+        MemoryBlock m;
+        for (int round = 0; round < 9; ++round) {
+            for (int i = 0; i < 4; ++i) {
+                const auto p = packet(seq + i, length);
+                q.push(p.data(), p.size());
+            }
+            for (int i = 0; i < 4; ++i, ++seq) {
+                ASSERT_TRUE(q.pop(m));
+                ASSERT_EQ(m.bytes(), packet(seq, length)) << capacity << " " << seq;
+            }
+        }
+        EXPECT_EQ(q.overflowed(), 0u) << capacity;
+    }
 }
 
 TEST(packetqueue, onewakeupperdrainandnoneforemptypackets) {

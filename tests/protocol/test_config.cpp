@@ -1,10 +1,18 @@
 // Settings store over a real "porlenk.ini" in a temporary application folder.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,6 +59,19 @@ protected:
         for (int i = 0; i < 256; ++i) s += (i < int(lines.size()) ? lines[i] : "") + "\n";
         return s;
     }
+    // What the folder holds, sorted: a store leaves no temporary file behind.
+    std::vector<std::string> names() const {
+        std::vector<std::string> n;
+        for (const auto& e : fs::directory_iterator(dir)) n.push_back(e.path().filename().string());
+        std::sort(n.begin(), n.end());
+        return n;
+    }
+    static std::vector<std::string> lines(const std::string& text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string l; std::getline(in, l);) out.push_back(l);
+        return out;
+    }
     fs::path dir, ini;
 };
 
@@ -63,7 +84,7 @@ TEST_F(Settings, NoFileMissesUntilFirstStoreCreatesIt) {
 
     config::putconfig("midiin", "USB MIDI 1");
     EXPECT_EQ(readfile(), filewith({"midiin", "USB MIDI 1"}));
-    EXPECT_FALSE(fs::exists(dir / "porlenk.ini.tmp"));
+    EXPECT_EQ(names(), std::vector<std::string>{"porlenk.ini"});
     EXPECT_EQ(config::getstring("midiin"), "USB MIDI 1");
     EXPECT_TRUE(config::cfound);
 }
@@ -149,33 +170,104 @@ TEST_F(Settings, WindowPositionRestoresEachCoordinateOnlyWhenStored) {
     EXPECT_EQ(other.t, 42);
 }
 
+// A write that fails (a full disk: here the file size limit, which holds for root too) keeps
+// the old file whole and the new value in the table, and says so in one line.
 TEST_F(Settings, FailedWriteKeepsOldFileAndTableValue) {
     writefile(filewith({"midiin", "old"}));
     config::initconfig("porlenk.ini");
-    fs::create_directories(dir / "porlenk.ini.tmp" / "blocker");  // the new file cannot be made
-
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 200;  // less than the 256 lines of a store
+    auto* oldxfsz = ::signal(SIGXFSZ, SIG_IGN);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     config::putconfig("midiin", "new");
-    EXPECT_EQ(readfile(), filewith({"midiin", "old"}));
-    EXPECT_EQ(config::getstring("midiin"), "new");
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ::signal(SIGXFSZ, oldxfsz);
 
-    // A full disk: the new file opens but its write fails (also for root).
-    fs::remove_all(dir / "porlenk.ini.tmp");
-    ASSERT_TRUE(fs::exists("/dev/full"));
-    fs::create_symlink("/dev/full", dir / "porlenk.ini.tmp");
-    config::putconfig("midiin", "newer");
-    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(ini)));
+    EXPECT_EQ(lines(said), std::vector<std::string>{"Settings not stored in " + ini.string() +
+                                                    ": " + std::strerror(EFBIG)});
     EXPECT_EQ(readfile(), filewith({"midiin", "old"}));
-    EXPECT_EQ(config::getstring("midiin"), "newer");
+    EXPECT_EQ(names(), std::vector<std::string>{"porlenk.ini"});
+    EXPECT_EQ(config::getstring("midiin"), "new");
+}
+
+// A link named like the temporary file is never written through: the file it leads to keeps
+// its content and the settings file stays a file of its own.
+TEST_F(Settings, StoreNeverWritesThroughALink) {
+    const fs::path victim = dir / "victim";
+    std::ofstream(victim) << "precious\n";
+    config::initconfig("porlenk.ini");
+    fs::create_symlink(victim, dir / "porlenk.ini.tmp");
+    config::putconfig("midiin", "x");
+    config::putconfig("midiout", "y");
+
+    std::ifstream in(victim);
+    std::stringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(kept.str(), "precious\n");
+    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(ini)));
+    EXPECT_EQ(readfile(), filewith({"midiin", "x", "midiout", "y"}));
+}
+
+// Only a regular file is read: a link (even to a settings file) or a FIFO counts as no file,
+// named once on standard error, and the next store puts a regular file in its place.
+TEST_F(Settings, OnlyARegularFileIsRead) {
+    const fs::path other = dir / "other.ini";
+    std::ofstream(other) << "midiin\nlinked\n";
+    for (const bool fifo : {false, true}) {
+        std::thread writer;
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0);
+            // Feeds the FIFO should anyone open it for reading.
+            writer = std::thread([path = ini.string()] {
+                const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+                if (fd < 0) return;
+                if (::write(fd, "midiin\nfifo\n", 12) < 0) {}
+                ::close(fd);
+            });
+        } else {
+            fs::create_symlink(other, ini);
+        }
+        testing::internal::CaptureStderr();
+        config::initconfig("porlenk.ini");
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (fifo) {
+            // Our own reader lets the writer finish.
+            const int fd = ::open(ini.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            writer.join();
+            ::close(fd);
+        }
+        EXPECT_EQ(config::parray[0], "") << fifo;
+        EXPECT_EQ(config::parray[1], "") << fifo;
+        EXPECT_EQ(lines(said), std::vector<std::string>{"Settings not read: " + ini.string() +
+                                                        " is a link or not a regular file"});
+        config::putconfig("midiin", "new");
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(ini))) << fifo;
+        EXPECT_EQ(readfile(), filewith({"midiin", "new"}));
+        fs::remove(ini);
+    }
+    std::ifstream in(other);
+    std::stringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(kept.str(), "midiin\nlinked\n");
 }
 
 TEST_F(Settings, DirectoryInPlaceOfTheFile) {
     fs::create_directories(ini / "inside");
-    config::initconfig("porlenk.ini");  // exists but cannot be read: empty table
+    testing::internal::CaptureStderr();
+    config::initconfig("porlenk.ini");  // not a file: empty table
     EXPECT_EQ(config::parray[0], "");
 
     config::putconfig("midiin", "x");  // cannot replace it: lost on disk, kept in the table
+    EXPECT_EQ(lines(testing::internal::GetCapturedStderr()),
+              (std::vector<std::string>{
+                  "Settings not read: " + ini.string() + " is a link or not a regular file",
+                  "Settings not stored in " + ini.string() + ": " + std::strerror(EISDIR)}));
     EXPECT_TRUE(fs::is_directory(ini));
-    EXPECT_FALSE(fs::exists(dir / "porlenk.ini.tmp"));
+    EXPECT_EQ(names(), std::vector<std::string>{"porlenk.ini"});
     EXPECT_EQ(config::getstring("midiin"), "x");
 }
 

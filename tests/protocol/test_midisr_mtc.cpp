@@ -81,11 +81,21 @@ TEST_F(MtcTest, ContinuityFollowsTheRateAcrossSecondAndMinute) {
     }
 }
 
-TEST_F(MtcTest, HourThreeAt30FpsIsAnOrdinaryPosition) {
-    feed(cycle(3, 0, 0, 0, 3));  // merged hours byte 0x63
-    EXPECT_EQ(midisr::qfstd, 3);
-    EXPECT_EQ(h.poz.back(), "03:00:00:00");
-    EXPECT_EQ(line(), "MTCpoz: N 03:00:00:00");
+// Hours take five bits of the merged hours byte, the rate code the two above them.
+TEST_F(MtcTest, HoursAndRateFromTheMergedHoursByte) {
+    struct Case {
+        int hours, rate;
+        const char* line;
+    };
+    for (const Case c : {Case{3, 3, "MTCpoz: N 03:04:05:06"},  // 0x63: hour 3, not a field unfilled
+                         Case{16, 0, "MTCpoz: F 16:04:05:06"}, Case{19, 2, "MTCpoz: D 19:04:05:06"},
+                         Case{23, 1, "MTCpoz: P 23:04:05:06"}, Case{23, 3, "MTCpoz: N 23:04:05:06"}}) {
+        h.clear();
+        feed(cycle(c.hours, 4, 5, 6, c.rate));
+        EXPECT_EQ(midisr::qfstd, c.rate) << c.line;
+        EXPECT_EQ(line(), c.line);
+        EXPECT_EQ(h.poz.back(), std::string(c.line).substr(10)) << c.line;
+    }
 }
 
 TEST_F(MtcTest, MissedPiecesLeaveTheirFieldsAt99) {

@@ -124,7 +124,7 @@ TEST(Texts, Splitspace2) {
         {" f0", "", "f0"},     {"a  b", "a", " b"}, {"a ", "a", ""},
     };
     for (const auto& c : cases) {
-        std::string s = c.in;
+        std::string_view s = c.in;
         EXPECT_EQ(qvsr::splitspace2(s), c.token) << c.in;
         EXPECT_EQ(s, c.rest) << c.in;
     }
