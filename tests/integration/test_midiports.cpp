@@ -84,6 +84,7 @@ private slots:
     }
 
     void init() {
+        if (!w->isVisible()) w->setvisible(true);  // as shown, also after a test failed while hidden
         w->miditest()->setChecked(false);
         w->kclear_Action();
         unit->setoptions({});
