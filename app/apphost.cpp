@@ -40,8 +40,8 @@ void apphost::pointerr(int received, int expected) { ports().pointerr(received, 
 void apphost::Frmerr() { ports().Frmerr(); }
 void apphost::Secerr() { ports().Secerr(); }
 
-void apphost::corerev_setcaption(const std::string& t) { mw().corerev()->setText(text(t)); }
-void apphost::mainrev_setcaption(const std::string& t) { mw().mainrev()->setText(text(t)); }
+void apphost::corerev_setcaption(const std::string& t) { mw().corerev_setcaption(t); }
+void apphost::mainrev_setcaption(const std::string& t) { mw().mainrev_setcaption(t); }
 void apphost::setfrqrev(bool on) { mw().setfrqrev(on); }
 void apphost::Setrev0() { mw().Setrev0(); }
 void apphost::Setrev2() { mw().Setrev2(); }

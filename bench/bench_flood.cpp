@@ -2,8 +2,9 @@
 // bench_program. Commands, one a line on stdin, answered one a line on stdout:
 //   connect PATTERN                  connects "out" to every MIDI input port matching PATTERN
 //   burst KIND COUNT PERCYCLE MARK   sends COUNT messages of KIND (mtc, reply, mixed), PERCYCLE
-//                                    in each process cycle, then the full-frame marker MARK
-//                                    (23:mm:ss:00 with mm:ss = MARK as minutes and seconds)
+//                                    (a decimal) in each process cycle on average, then the
+//                                    full-frame marker MARK (23:mm:ss:00 with mm:ss = MARK as
+//                                    minutes and seconds)
 //     -> done FIRSTNS LASTNS LINES   CLOCK_MONOTONIC of the first and the last cycle that wrote,
 //                                    and how many monitor lines the program writes for them
 //   quit
@@ -60,12 +61,26 @@ private:
     int frame_ = 0;
 };
 
-const message revisionreply =
-    make({0xF0, 0x7E, 0x7F, 0x21, 0x0A, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x01, 0x00, 0x07, 0x08, 0x09, 0x00, 0xF7}, 1);
+// Revision replies of one firmware generation whose build numbers count up, so that every
+// reply changes the revision captions.
+class replysource {
+public:
+    message next() {
+        message m = make({0xF0, 0x7E, 0x7F, 0x21, 0x0A, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x01, 0x00, 0x07, 0x08,
+                          0x09, 0x00, 0xF7},
+                         1);
+        m.bytes[10] = static_cast<uint8_t>(build_);
+        m.bytes[14] = static_cast<uint8_t>(build_);
+        build_ = (build_ + 1) % 128;
+        return m;
+    }
 
-// What a running unit sends: eight quarter frames, then one of these in turn.
+private:
+    int build_ = 0;
+};
+
+// What a running unit sends: eight quarter frames, then a revision reply or one of these in turn.
 const message others[] = {
-    revisionreply,
     make({0xF0, 0x7E, 0x7F, 0x25, 0x09, 0x08, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x00, 0x17, 0x01, 0x01, 0xF7}, 1),
     make({0xF0, 0x7F, 0x7F, 0x01, 0x01, 0x21, 0x02, 0x03, 0x04, 0xF7}, 1),
     make({0xF0, 0x7E, 0x7F, 0x7F, 0x00, 0xF7}, 0),  // acknowledgement: no line while no download runs
@@ -77,7 +92,8 @@ const message others[] = {
 struct burst {
     enum kind { mtc, reply, mixed } k = mtc;
     int remaining = 0;
-    int percycle = 0;
+    double percycle = 0;
+    double credit = 0;  // messages owed to the cycles so far
     message marker{};
 };
 
@@ -89,6 +105,7 @@ std::atomic<int64_t> firstns{0}, lastns{0};
 int lines = 0, mixedpos = 0;
 bool overflow = false;
 mtcsource quarterframes;
+replysource replies;
 
 int64_t now() {
     timespec t{};
@@ -98,11 +115,12 @@ int64_t now() {
 
 message next() {
     switch (current.k) {
-        case burst::reply: return revisionreply;
+        case burst::reply: return replies.next();
         case burst::mixed: {
             const int at = mixedpos++ % 9;
             if (at < 8) return quarterframes.next();
-            return others[(mixedpos / 9 - 1) % 7];
+            const int other = (mixedpos / 9 - 1) % 7;
+            return other == 0 ? replies.next() : others[other - 1];
         }
         default: return quarterframes.next();
     }
@@ -119,7 +137,9 @@ int process(jack_nframes_t nframes, void*) {
     jack_midi_clear_buffer(buffer);
     if (!running.load(std::memory_order_acquire)) return 0;
     if (firstns.load() == 0) firstns = now();
-    const int n = std::min(current.percycle, current.remaining);
+    current.credit += current.percycle;
+    const int n = std::min(static_cast<int>(current.credit), current.remaining);
+    current.credit -= n;
     for (int i = 0; i < n; ++i) {
         const message m = next();
         if (!write(buffer, static_cast<jack_nframes_t>(int64_t(i) * nframes / n), m)) break;
@@ -144,11 +164,13 @@ void connect(const std::string& pattern) {
 
 void startburst(std::istringstream& args) {
     std::string kind;
-    int count = 0, percycle = 0, mark = 0;
+    int count = 0, mark = 0;
+    double percycle = 0;
     args >> kind >> count >> percycle >> mark;
     current.k = kind == "reply" ? burst::reply : kind == "mixed" ? burst::mixed : burst::mtc;
     current.remaining = count;
     current.percycle = percycle > 0 ? percycle : 1;
+    current.credit = 0;
     current.marker = make({0xF0, 0x7F, 0x7F, 0x01, 0x01, 0x20 | 23, static_cast<uint8_t>(mark / 60 % 60),
                            static_cast<uint8_t>(mark % 60), 0x00, 0xF7},
                           1);

@@ -5,7 +5,9 @@
 #include <QMainWindow>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
+#include "frametext.h"
 #include "mainlink.h"
 #include "memoryblock.h"
 #include "optiontables.h"
@@ -123,6 +125,9 @@ public:
 
     // Configuration read-back, requests, MIDI state and the two widths.
     void updpoz(const std::string& tc);
+    // The revision captions, shown at the next frame pass: replies may come thousands a second.
+    void corerev_setcaption(const std::string& text);
+    void mainrev_setcaption(const std::string& text);
     void updconf();
     void rqallconfig() override;
     void updrs422dir() {}
@@ -184,6 +189,8 @@ private:
     QGroupBox* revbox_ = nullptr;
     QLabel* mainrev_ = nullptr;
     QLabel* corerev_ = nullptr;
+    std::unique_ptr<frametext> mainrevtext_;
+    std::unique_ptr<frametext> corerevtext_;
     QGroupBox* gb1_ = nullptr;
     QGroupBox* modebox_ = nullptr;
     QRadioButton* Mode_[3] = {};

@@ -1,5 +1,5 @@
-// Configuration requests and read-back, the position display, the MIDI-usable state and the
-// switch between the narrow and the wide layout.
+// Configuration requests and read-back, the position display and the revision captions, the
+// MIDI-usable state and the switch between the narrow and the wide layout.
 #include <QGroupBox>
 
 #include "configrequests.h"
@@ -39,6 +39,9 @@ void mainwin::readback(tables::generation g) {
 }
 
 void mainwin::updpoz(const std::string& tc) { mpoz_->setcaption(QString::fromLatin1(tc)); }
+
+void mainwin::corerev_setcaption(const std::string& text) { corerevtext_->settext(QString::fromLatin1(text)); }
+void mainwin::mainrev_setcaption(const std::string& text) { mainrevtext_->settext(QString::fromLatin1(text)); }
 
 std::string mainwin::mpoz_caption() { return mpoz_->caption.toLatin1().toStdString(); }
 

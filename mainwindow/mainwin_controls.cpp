@@ -137,6 +137,8 @@ void mainwin::CreateControls0() {
     place(mainrev_, 10, 372, 166, 16);
     corerev_ = newlabel(revbox_, "corerev", QStringLiteral("corerev"), 11);
     place(corerev_, 10, 360, 166, 16);
+    mainrevtext_ = std::make_unique<frametext>(mainrev_);
+    corerevtext_ = std::make_unique<frametext>(corerev_);
 
     gb1_ = newgroup(c, "gb1", QStringLiteral("TORVO Config"));
     place(gb1_, 3, 0, 180, 220);

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "config.h"
+#include "framepass.h"
 #include "led8h.h"
 #include "mainwin.h"
 #include "midiio.h"
@@ -31,6 +32,8 @@ mainwin& mainwin::instance() {
 
 mainwin::mainwin() {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // Replies and timecode change this window thousands of times a second: it paints once a frame.
+    framepass::throttle(*this);
     // The ports window reaches this window's services through the link from its creation on.
     midiio::setmainlink(this);
     Layout();

@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "config.h"
+#include "framepass.h"
 #include "keyfont.h"
 #include "mainlink.h"
 #include "menubar.h"
@@ -57,6 +58,8 @@ mainlink* midiio::getmainlink() { return themainlink; }
 
 midiio::midiio() {
     theinstance = this;
+    // Traffic changes this window thousands of times a second: it paints once a frame.
+    framepass::throttle(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     // Layout: the menu bar first, then the window's own settings.
     appmenubar().install(this);
@@ -148,7 +151,7 @@ void midiio::CreateControls() {
         l->setPalette(ground);
         l->setAutoFillBackground(true);
         l->setObjectName(QStringLiteral("mtcstr%1").arg(i));
-        mtcstr_.push_back(l);
+        mtcstr_.push_back(std::make_unique<frametext>(l));
     }
     PushButton1_ = button("Save to midiio.txt", 29, 486, 161, 20, &midiio::PushButton1_Action);
     midithread1_ = std::make_unique<midithread>([] {
@@ -165,11 +168,11 @@ void midiio::CreateControls() {
         allmtc_->addItem(QString::fromLatin1(r));
     allmtc_->setCurrentIndex(8);
     group("Pointer error", 9, 126, 104, 40);
-    errpnt_ = label(c, 15, 146, 76, 20, "0");
+    errpnt_ = std::make_unique<frametext>(label(c, 15, 146, 76, 20, "0"));
     group("Second error", 132, 126, 104, 40);
-    errsec_ = label(c, 144, 146, 76, 20, "0");
+    errsec_ = std::make_unique<frametext>(label(c, 144, 146, 76, 20, "0"));
     group("Frame error", 256, 126, 104, 40);
-    errfrm_ = label(c, 265, 146, 76, 20, "0");
+    errfrm_ = std::make_unique<frametext>(label(c, 265, 146, 76, 20, "0"));
     miditest_ = new QCheckBox(QStringLiteral("Loopback"), c);
     miditest_->setGeometry(492, 143, 80, 20);
     group("Midi TX String", 5, 440, 572, 44);
@@ -182,7 +185,7 @@ void midiio::CreateControls() {
     for (QWidget* w : c->findChildren<QWidget*>()) w->show();
 }
 
-QLabel* midiio::mtcstr(int i) const { return mtcstr_.at(static_cast<size_t>(i)); }
+QLabel* midiio::mtcstr(int i) const { return mtcstr_.at(static_cast<size_t>(i))->label(); }
 
 // ---- window events ----------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frametext.h"
 #include "memoryblock.h"
 #include "midikit.h"
 
@@ -65,9 +66,9 @@ public:
     QLabel* mtcstr(int i) const;  // 0..23
     QCheckBox* mtccapture() const { return mtccapture_; }
     QComboBox* allmtc() const { return allmtc_; }
-    QLabel* errpnt() const { return errpnt_; }
-    QLabel* errsec() const { return errsec_; }
-    QLabel* errfrm() const { return errfrm_; }
+    QLabel* errpnt() const { return errpnt_->label(); }
+    QLabel* errsec() const { return errsec_->label(); }
+    QLabel* errfrm() const { return errfrm_->label(); }
     QCheckBox* miditest() const { return miditest_; }
     QLineEdit* midistring() const { return midistring_; }
     midithread* midithread1() const { return midithread1_.get(); }
@@ -187,12 +188,13 @@ private:
     monitorlist* eListout_ = nullptr;
     monitorlist* errlist_ = nullptr;
     QGroupBox* mtcbox_ = nullptr;
-    std::vector<QLabel*> mtcstr_;
+    // The MTC display and the counters change with traffic: shown once a frame.
+    std::vector<std::unique_ptr<frametext>> mtcstr_;
     QCheckBox* mtccapture_ = nullptr;
     QComboBox* allmtc_ = nullptr;
-    QLabel* errpnt_ = nullptr;
-    QLabel* errsec_ = nullptr;
-    QLabel* errfrm_ = nullptr;
+    std::unique_ptr<frametext> errpnt_;
+    std::unique_ptr<frametext> errsec_;
+    std::unique_ptr<frametext> errfrm_;
     QCheckBox* miditest_ = nullptr;
     QLineEdit* midistring_ = nullptr;
     std::unique_ptr<midithread> midithread1_;

@@ -2,7 +2,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <cctype>
 #include <cstdio>
@@ -47,12 +46,12 @@ bool midiio::mtcbox_visible() const { return !mtcbox_->isHidden(); }
 int midiio::allmtc_listindex() const { return allmtc_->currentIndex(); }
 bool midiio::mtccapture_value() const { return mtccapture_->isChecked(); }
 void midiio::mtcstr_settext(int index, const std::string& text) {
-    mtcstr_.at(static_cast<size_t>(index))->setText(QString::fromLatin1(text));
+    mtcstr_.at(static_cast<size_t>(index))->settext(QString::fromLatin1(text));
 }
 
 void midiio::pointerr(int received, int expected) {
     ++pointerror;
-    errpnt_->setText(QString::number(pointerror));
+    errpnt_->settext(QString::number(pointerror));
     ++errcount;
     std::string line = std::to_string(errcount) + ' ' + hex(received) + ':' + hex(expected) + " - ";
     if (getmainlink()) line += getmainlink()->mpoz_caption();
@@ -61,12 +60,12 @@ void midiio::pointerr(int received, int expected) {
 
 void midiio::Secerr() {
     ++secerror;
-    errsec_->setText(QString::number(secerror));
+    errsec_->settext(QString::number(secerror));
 }
 
 void midiio::Frmerr() {
     ++frmerror;
-    errfrm_->setText(QString::number(frmerror));
+    errfrm_->settext(QString::number(frmerror));
 }
 
 void midiio::kclear_Action() {
@@ -74,11 +73,11 @@ void midiio::kclear_Action() {
     eListout_->deleteallrows();
     errlist_->deleteallrows();
     frmerror = secerror = pointerror = 0;
-    errpnt_->setText(QStringLiteral("0"));
-    errsec_->setText(QStringLiteral("0"));
-    errfrm_->setText(QStringLiteral("0"));
+    errpnt_->settext(QStringLiteral("0"));
+    errsec_->settext(QStringLiteral("0"));
+    errfrm_->settext(QStringLiteral("0"));
     errcount = 0;
-    for (QLabel* l : mtcstr_) l->setText(QStringLiteral("00"));
+    for (auto& t : mtcstr_) t->settext(QStringLiteral("00"));
 }
 
 void midiio::kinfo_Action() {

@@ -85,9 +85,6 @@ monitorlist::monitorlist(const QString& heading, QWidget* parent)
     setViewportMargins(0, heading_->sizeHint().height(), 0, 0);
     viewport()->setAutoFillBackground(true);
     viewport()->setBackgroundRole(QPalette::Base);
-    flush_.setSingleShot(true);
-    flush_.setInterval(50);
-    connect(&flush_, &QTimer::timeout, this, &monitorlist::flush);
     narrowest_ = narrowestadvance(font());
     setrange();
 }
@@ -100,14 +97,14 @@ void monitorlist::changeEvent(QEvent* e) {
 void monitorlist::insertrow0(std::string_view line) {
     rows_.pushnewest(line);
     ++pendingtop_;
-    schedule();
+    flush_.mark();
 }
 
 void monitorlist::addrow(std::string_view line) {
     rows_.pusholdest(line);
     if (selected_) ++selected_;
     ++pendingbottom_;
-    schedule();
+    flush_.mark();
 }
 
 void monitorlist::deleteallrows() {
@@ -135,12 +132,7 @@ QString monitorlist::visiblepart(std::string_view text) const {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(n));
 }
 
-void monitorlist::schedule() {
-    if (!flush_.isActive()) flush_.start();
-}
-
 void monitorlist::flush() {
-    flush_.stop();
     if (!pendingtop_ && !pendingbottom_) return;
     pendingtop_ = pendingbottom_ = 0;
     setrange();

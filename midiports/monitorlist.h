@@ -3,16 +3,17 @@
 // kept oldest first as 8-bit text packed into large blocks, 16 bytes of bookkeeping a row, and
 // the list paints only the rows it shows: adding a row costs the same however many there are.
 // Of a row it paints only the start that its width can show, so a long row paints as fast.
-// The view catches up with new rows at most every 50 ms, so a burst of traffic does not stall
-// the window; rowcount() and row() see every row at once. Click selects one row.
+// The view catches up with new rows at the next frame pass (framepass.h), so a burst of traffic
+// does not stall the window; rowcount() and row() see every row at once. Click selects one row.
 #include <QAbstractScrollArea>
-#include <QTimer>
 #include <cstddef>
 #include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "framepass.h"
 
 // The rows' text: row 0 the newest. Appending at either end does not move the others.
 class monitorrows {
@@ -50,7 +51,7 @@ public:
     // The start of row i that painting draws: at most twice what the list's width shows in the
     // font's narrowest character, so a row of any length costs the same to paint.
     QString visibletext(int i) const;
-    void flush();                  // shows the rows added since the last flush
+    void flush();                  // shows the rows added since the last flush now
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -59,7 +60,6 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
-    void schedule();
     int rowheight() const;
     void setrange();
     std::string_view at(int i) const;  // as row(i), without copying
@@ -70,5 +70,5 @@ private:
     size_t pendingbottom_ = 0;  // likewise, oldest
     size_t selected_ = 0;       // the selected row counted from the oldest, plus 1; 0 for none
     qreal narrowest_ = 1;       // the font's narrowest advance of the 256 characters a row holds
-    QTimer flush_;
+    framepass::action flush_{[this] { flush(); }};
 };

@@ -308,7 +308,13 @@ private slots:
         unit->sendfullframe(1, 2, 3, 4);
         QTRY_COMPARE(w->mpoz()->caption, QString("01:02:03:04"));
         unit->sendmtc(10, 20, 30, 0, 4);
-        QTRY_VERIFY(w->mpoz()->caption.startsWith("10:20:30:"));
+        QTRY_COMPARE(w->mpoz()->caption, QString("10:20:30:02"));
+        // Every position is logged, in order; the MTC display shows the last piece (hours,
+        // 25 fps) once a frame has been drawn.
+        midiio& ports = midiio::instance();
+        QCOMPARE(ports.eListin()->row(0), std::string("MTCpoz: P 10:20:30:02"));
+        QCOMPARE(ports.eListin()->row(1), std::string("MTCpoz: P 10:20:30:00"));
+        QTRY_COMPARE(ports.mtcstr((midisr::mtcindex + 23) % 24)->text(), QString("72"));
     }
 
     void locatethroughkeypad() {

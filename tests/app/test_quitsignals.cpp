@@ -53,7 +53,8 @@ class tst_quitsignals : public QObject {
     midikit::client lister;
 
     // The program's ports as another client of the service lists them: its client is
-    // "CoreMIDI", on JACK one per direction ("CoreMIDI", "CoreMIDI-01", ...).
+    // "CoreMIDI", on JACK one per direction ("CoreMIDI", "CoreMIDI-01", ...); on ALSA a third
+    // one sends the system-exclusive messages.
     int programports() {
         auto isprogram = [](const midikit::endpoint& e) {
             const std::string m = e.model.value_or("");
@@ -98,7 +99,7 @@ private slots:
         const QList<QByteArray> ready = program.readLine().trimmed().split(' ');
         QCOMPARE(ready.size(), 3);
         QCOMPARE(ready[0], QByteArray("ready"));
-        QTRY_COMPARE_WITH_TIMEOUT(programports(), 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(programports() >= 2, 20000);  // at least its input and output
 
         QCOMPARE(::kill(pid_t(program.processId()), signal), 0);
         QVERIFY(program.waitForFinished(60000));

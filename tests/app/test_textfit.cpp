@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include "app.h"
+#include "framepass.h"
 #include "hexbytes.h"
 #include "keybd.h"
 #include "keyfont.h"
@@ -141,9 +142,11 @@ private:
     QWidget& window_;
 };
 
+// Decoded, and shown as the next frame pass shows it.
 void receive(const std::string& hex) {
     MemoryBlock mb = testbytes::mb(hex);
     midisr::parsemidimb3(mb);
+    framepass::flush();
 }
 
 // Revision replies of both firmware generations (main revision 1.0 and 2.0).

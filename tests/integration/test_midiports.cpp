@@ -515,17 +515,17 @@ private slots:
         w->pointerr(10, 11);
         QCOMPARE(w->errlist()->row(2), std::string("1 5:2 - 01:02:03:04"));
         QCOMPARE(w->errlist()->row(0), std::string("3 A:B - 01:02:03:04"));
-        QCOMPARE(w->errpnt()->text(), QString("3"));
+        QTRY_COMPARE(w->errpnt()->text(), QString("3"));
         w->Secerr();
         w->Frmerr();
         w->Frmerr();
-        QCOMPARE(w->errsec()->text(), QString("1"));
-        QCOMPARE(w->errfrm()->text(), QString("2"));
+        QTRY_COMPARE(w->errsec()->text(), QString("1"));
+        QTRY_COMPARE(w->errfrm()->text(), QString("2"));
         w->mtcstr_settext(4, "3A");
         w->kclear()->click();
         QCOMPARE(w->errlist()->rowcount(), 0);
-        QCOMPARE(w->errfrm()->text(), QString("0"));
-        QCOMPARE(w->mtcstr(4)->text(), QString("00"));
+        QTRY_COMPARE(w->errfrm()->text(), QString("0"));
+        QTRY_COMPARE(w->mtcstr(4)->text(), QString("00"));
         w->pointerr(1, 2);
         QCOMPARE(w->errlist()->row(0).substr(0, 2), std::string("1 "));
     }
