@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <map>
 
+#include "keyfont.h"
+
 namespace {
 
 std::map<QString, torvoMenu::handler>& appbindings() {
@@ -83,10 +85,16 @@ void torvoMenu::bindwindow(QWidget* window, const QString& name, handler h) {
 
 void torvoMenu::install(QMainWindow* window) {
     auto* bar = new QMenuBar(window);
+    // All five titles in sight in the narrow main window (187 px): the system face, as the
+    // windows' texts (the default UI face is wider), and no gap between the titles beyond their
+    // own padding (the style's gaps would push Test and Help behind the overflow button).
+    bar->setFont(keyfont(QStringLiteral("System"), 0));
+    bar->setStyleSheet(QStringLiteral("QMenuBar { spacing: 0px; }"));
     QMenu* menu = nullptr;
     for (const entry& e : table()) {
         if (!menu || menu->objectName() != e.menuname) {
             menu = bar->addMenu(e.menucaption);
+            menu->setFont(bar->font());
             menu->setObjectName(e.menuname);
             menu->menuAction()->setObjectName(e.menuname);
         }

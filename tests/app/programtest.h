@@ -1,55 +1,36 @@
 #pragma once
-// Helpers for tests of the whole program: drive the next modal window, watch message boxes,
-// read the ports window's output list.
+// Helpers for tests of the whole program: watch message boxes, read the ports window's output
+// list (the next modal window: dialogs.h).
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
-#include <functional>
-#include <memory>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <QtTest>
 
 #include "app.h"
+#include "arrival.h"
+#include "dialogs.h"
 #include "midiio.h"
 #include "monitorlist.h"
-#include "operable.h"
 
 namespace programtest {
 
-// Runs act on the next modal window of type W once a user could operate it; gives up
-// after timeoutms (the returned flag then stays false) instead of hanging the test.
-template <class W>
-std::shared_ptr<bool> onnextmodal(std::function<void(W*)> act, int timeoutms = 4000) {
-    auto done = std::make_shared<bool>(false);
-    auto* t = new QTimer;
-    auto left = std::make_shared<int>(timeoutms / 20);
-    QObject::connect(t, &QTimer::timeout, [t, done, left, act] {
-        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
-        if (operable(w)) {
-            *done = true;
-            t->deleteLater();
-            act(w);
-            return;
-        }
-        if (--*left <= 0) t->deleteLater();
-    });
-    t->start(20);
-    return done;
-}
-
 // Types path into the next non-native file dialog and accepts it; the dialog loads its folder
 // in the background and may drop an early entry, so this retries while it is open and gives up
-// (rejecting) after a few seconds. The flag tells whether a dialog came.
-inline std::shared_ptr<bool> choosefile(const QString& path) {
-    return onnextmodal<QFileDialog>([path](QFileDialog* d) {
+// (rejecting) after a few seconds. Keep the watcher while the dialog may come; seen() tells
+// whether it came.
+inline nextmodal<QFileDialog> choosefile(const QString& path) {
+    return nextmodal<QFileDialog>([path](QFileDialog* d) {
         auto* retry = new QTimer(d);  // ends with the dialog
-        QObject::connect(retry, &QTimer::timeout, [d, path, tries = 0]() mutable {
-            if (++tries > 20) {
+        QObject::connect(retry, &QTimer::timeout, [d, path, until = QDeadlineTimer(4000)] {
+            if (until.hasExpired()) {
                 d->reject();
                 return;
             }

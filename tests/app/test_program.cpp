@@ -2,6 +2,7 @@
 // window's keys, the revision poll, both generations' tables, configuration read-back and
 // writes, the Mode radios, locate, transport, GPIO and a firmware download with its stall watch.
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -78,14 +79,14 @@ class tst_program : public QObject {
     }
     // Waits for n messages at the unit, then a little longer to see that no more follow.
     std::vector<bytes> receivedafter(size_t n) {
-        (void)QTest::qWaitFor([&] { return unit->received().size() >= n; }, 10000);
+        (void)arrived([&] { return unit->received().size() >= n; });
         QTest::qWait(200);
         return unit->received();
     }
     void chooseimage(const QString& path) {
-        auto seen = choosefile(path);
+        auto dialog = choosefile(path);
         w->Firmware()->click();
-        QVERIFY(*seen);
+        QVERIFY(dialog.seen());
     }
     void generation(int g) {
         simunit::options o;
@@ -282,14 +283,14 @@ private slots:
     void failingreplyholdsbacknothing() {
         QString text;
         bool decoded = false;
-        auto seen = onnextmodal<QMessageBox>([&](QMessageBox* box) {
-            text = box->text();
+        nextmodal<QMessageBox> box([&](QMessageBox* b) {
+            text = b->text();
             decoded = QTest::qWaitFor([&] { return w->gpin()->databyte == 0x4B; }, 4000);
-            box->accept();
+            b->accept();
         });
         unit->send(testbytes::parse("F0 7E 7F 26 09 1E 01 02 03 04 05 06 00 07 08 00 F7"));
         unit->send(testbytes::parse("F0 7E 7F 2F 01 4B 00 F7"));
-        QTRY_VERIFY_WITH_TIMEOUT(*seen, 6000);
+        QTRY_VERIFY_WITH_TIMEOUT(box.seen(), 6000);
         QCOMPARE(text, QString("An OutOfBounds Exception error has occurred!"));
         QVERIFY(decoded);
     }
@@ -319,14 +320,14 @@ private slots:
     void locatethroughkeypad() {
         unit->clear();
         QString opened;
-        auto typed = onnextmodal<keybd>([&opened](keybd* k) {
+        nextmodal<keybd> typed([&opened](keybd* k) {
             opened = k->poz()->caption;
             k->BevelButton4()->click();
             for (int d : {0, 1, 0, 2, 0, 3, 0, 4}) k->numk(d)->click();
             QTest::mouseClick(k->kok(), Qt::LeftButton);
         });
         press(w->locatek());
-        QVERIFY(*typed);
+        QVERIFY(typed.seen());
         QCOMPARE(opened, QString("00:00:00:00"));
         QCOMPARE(hexes(receivedafter(1)),
                  (std::vector<std::string>{"F0 7F 7F 06 44 06 01 21 02 03 04 00 F7"}));
@@ -334,13 +335,13 @@ private slots:
         QVERIFY(w->locatek()->lit);
 
         unit->clear();
-        auto aborted = onnextmodal<keybd>([&opened](keybd* k) {
+        nextmodal<keybd> aborted([&opened](keybd* k) {
             opened = k->poz()->caption;
             k->numk(9)->click();
             QTest::mouseClick(k->kabort(), Qt::LeftButton);
         });
         press(w->locatek());
-        QVERIFY(*aborted);
+        QVERIFY(aborted.seen());
         QCOMPARE(opened, QString("01:02:03:04"));
         QTest::qWait(200);
         QVERIFY(unit->received().empty());
@@ -372,9 +373,11 @@ private slots:
         QCOMPARE(w->Desc()->item(1)->text(), QString("image.bin"));
         // While armed: "Select File" opens no dialog, "Reset" and "Enable" send their commands
         // and leave the image armed, so "Run" still starts from the first byte.
-        auto dialog = onnextmodal<QFileDialog>([](QFileDialog* d) { d->reject(); }, 1000);
-        w->Firmware()->click();  // a dialog would be open, and answered, within the click
-        QVERIFY(!*dialog);
+        {
+            nextmodal<QFileDialog> dialog([](QFileDialog* d) { d->reject(); });
+            w->Firmware()->click();  // a dialog would be open, and answered, within the click
+            QVERIFY(!dialog.seen());
+        }
         unit->clear();
         w->KReset()->click();
         w->Download()->click();
@@ -382,11 +385,15 @@ private slots:
         QCOMPARE(unit->count(0x09), 1);
         QVERIFY(midisr::downfw);
         QVERIFY(w->Krun()->isEnabled());
+        messagewatch boxes;  // the box of a stalled download ends the wait
         w->Krun()->click();
         QVERIFY(!w->Download()->isEnabled() && !w->Firmware()->isEnabled() &&
                 !w->Krun()->isEnabled() && !w->KReset()->isEnabled());
         QVERIFY(!w->Downcount()->isHidden());
-        QTRY_VERIFY_WITH_TIMEOUT(unit->firmwareended(), 60000);
+        QVERIFY(arrivedsteadily([&] { return unit->firmwareended() || !boxes.texts.empty(); },
+                                [&] { return unit->firmwarepackets(); }));
+        const QStringList stopped(boxes.texts.begin(), boxes.texts.end());
+        QVERIFY2(stopped.isEmpty(), qPrintable(stopped.join('\n')));
         QTRY_COMPARE(w->Downcount()->text(), QString("Finished"));
         QCOMPARE(unit->firmwarepackets(), 1098);
         const bytes got = unit->firmware();

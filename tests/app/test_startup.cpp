@@ -175,7 +175,7 @@ private slots:
     // Nothing goes out during start-up; the first revision request about a second later.
     void firstrevisionrequest() {
         QCOMPARE(rowsafterstartup, size_t(0));
-        QVERIFY(QTest::qWaitFor([] { return !outputrows().empty(); }, 10000));
+        QVERIFY(arrived([] { return !outputrows().empty(); }));
         const qint64 after = sincestartup.elapsed();
         QVERIFY2(after >= 900, QByteArray::number(after));
         QCOMPARE(outputrows().front(), revisionrequest);
@@ -268,12 +268,12 @@ private slots:
     void helpmanualscancelled() {
         for (QWidget* front : {static_cast<QWidget*>(w), static_cast<QWidget*>(&midiio::instance())}) {
             QString title;
-            auto seen = onnextmodal<QFileDialog>([&title](QFileDialog* d) {
+            nextmodal<QFileDialog> dialog([&title](QFileDialog* d) {
                 title = d->windowTitle();
                 d->reject();
             });
             QVERIFY(torvoMenu::dispatch("HelpManuals", front));
-            QVERIFY(*seen);
+            QVERIFY(dialog.seen());
             QCOMPARE(title, QString("Select a pdf file"));
         }
     }
@@ -290,10 +290,10 @@ private slots:
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(nolauncher.path()));
         messagewatch boxes;
-        auto seen = choosefile(pdf);
+        auto dialog = choosefile(pdf);
         const bool handled = torvoMenu::dispatch("HelpManuals", w);
         qputenv("PATH", path);
-        QVERIFY(handled && *seen);
+        QVERIFY(handled && dialog.seen());
         QCOMPARE(boxes.texts, (std::vector<QString>{"Couldn't open the manual: " + pdf}));
     }
 

@@ -10,10 +10,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include "app.h"
@@ -232,6 +234,44 @@ private slots:
         QCOMPARE(w->Width() > w->leftof(w->rs422box()), wide);
         const QStringList bad = mainmisfits();
         QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
+    }
+
+    // All five menu titles stand in the bar, in their order and none behind its overflow button,
+    // at both widths of the main window.
+    void menuTitlesInSight_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 187;
+        QTest::newRow("wide") << 538;
+    }
+    void menuTitlesInSight() {
+        QFETCH(int, width);
+        if (w->Width() != width) w->vadvanced();
+        QCOMPARE(w->Width(), width);
+        QMenuBar* bar = w->menuBar();
+        QTRY_COMPARE(bar->width(), width);
+        QStringList titles;
+        int right = 0;  // of the title before
+        for (QAction* menu : bar->actions()) {
+            const QString title = menu->text().remove('&');
+            titles << title;
+            const QRect r = bar->actionGeometry(menu);
+            const qreal textwidth = QFontMetricsF(bar->font()).horizontalAdvance(title);
+            bool covered = false;  // by the overflow button, which shows where titles do not fit
+            for (const QToolButton* b : bar->findChildren<QToolButton*>())
+                covered |= b->isVisible() && b->geometry().intersects(r);
+            QVERIFY2(!r.isEmpty() && bar->rect().contains(r) && r.left() >= right && !covered &&
+                         textwidth <= r.width(),
+                     qPrintable(QStringLiteral("\"%1\" at %2..%3 (text %4 px in %5 %6 px) in a bar %7 px wide")
+                                    .arg(title)
+                                    .arg(r.left())
+                                    .arg(r.right())
+                                    .arg(textwidth)
+                                    .arg(QFontInfo(bar->font()).family())
+                                    .arg(QFontInfo(bar->font()).pixelSize())
+                                    .arg(bar->width())));
+            right = r.right();
+        }
+        QCOMPARE(titles, QStringList({"File", "View", "Refresh", "Test", "Help"}));
     }
 
     void midiPortsWindow() {

@@ -11,8 +11,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 #include <random>
 
+#include "arrival.h"
 #include "config.h"
 #include "dialogs.h"
 #include "midiio.h"
@@ -82,6 +84,7 @@ private slots:
     }
 
     void init() {
+        if (!w->isVisible()) w->setvisible(true);  // as shown, also after a test failed while hidden
         w->miditest()->setChecked(false);
         w->kclear_Action();
         unit->setoptions({});
@@ -174,10 +177,10 @@ private slots:
     void nodestinationasksforone() {
         closeboth();
         w->MidiOut()->clear();
-        auto box = closenextmessage();
+        nextmessage box;
         press(w->moutopen());
-        QTRY_VERIFY(box->seen);
-        QCOMPARE(box->text, QString("Please select an output device."));
+        QTRY_VERIFY(box.seen());
+        QCOMPARE(box.text, QString("Please select an output device."));
         QVERIFY(!w->moutopen()->lit);
         w->krefresk_Action();
         QVERIFY(host->frqrev);
@@ -216,18 +219,18 @@ private slots:
         closeboth();
         host->midiok.clear();
         MemoryBlock m{0xF0, 0x7E, 0x7F, 0x11, 0x00, 0xF7};
-        auto none = closenextmessage(200);
+        nextmessage none(200);
         w->outlong(m);
-        QVERIFY(!none->seen);
+        QVERIFY(!none.seen());
         QCOMPARE(w->eListout()->row(0), std::string("Output: Long Data F0 7E 7F 11 00 F7 "));
         QCOMPARE(host->midiok, std::vector<bool>{false});
-        QTRY_VERIFY(none->gone);
+        QTRY_VERIFY(!none.looking());
         // A short message that makes no packet list: "packs bad", and nothing goes out.
         MemoryBlock empty;
-        auto box = closenextmessage();
+        nextmessage box;
         w->outshort(empty);
-        QVERIFY(box->seen);
-        QCOMPARE(box->text, QString("packs bad"));
+        QVERIFY(box.seen());
+        QCOMPARE(box.text, QString("packs bad"));
         QTest::qWait(300);
         QVERIFY(unit->received().empty());
     }
@@ -296,7 +299,8 @@ private slots:
         midisr::initdownfware();
         QVERIFY(midisr::downfw);
         midisr::binsend();
-        QTRY_VERIFY_WITH_TIMEOUT(unit->firmwarepackets() >= 100, 60000);
+        QVERIFY(arrivedsteadily([&] { return unit->firmwarepackets() >= 100; },
+                                [&] { return unit->firmwarepackets(); }));
         midisr::downfw = false;
         midisr::stream.reset();
         QTRY_COMPARE(int(unit->firmware().size()), midisr::sentlen);  // the last packet arrives
@@ -419,12 +423,12 @@ private slots:
         message.front() = 0xF0;
         message.back() = 0xF7;
         w->midistring()->setText("f0 " + QString("01 ").repeated(length - 2) + "f7");
-        auto box = closenextmessage(fits ? 300 : 4000);
+        nextmessage box(fits ? 300 : 4000);
         w->sendmidi()->click();
-        QTRY_VERIFY(box->gone);
-        QCOMPARE(box->seen, !fits);
+        QTRY_VERIFY(!box.looking());
+        QCOMPARE(box.seen(), !fits);
         if (!fits)
-            QCOMPARE(box->text, QString("0: Output unknown: message too long for the MIDI service (%1 bytes)").arg(length));
+            QCOMPARE(box.text, QString("0: Output unknown: message too long for the MIDI service (%1 bytes)").arg(length));
         QVERIFY(w->eListout()->row(0).rfind("Output: Long Data F0 01 01 ", 0) == 0);
         const simunit::bytes after = {0xF0, 0x7E, 0x7F, 0x14, 0x00, 0xF7};
         MemoryBlock next(after.data(), int(after.size()));
@@ -479,7 +483,7 @@ private slots:
         const std::vector<simunit::bytes> expected = {
             {0xF0, 0x7F, 0x7F, 0x06, 0x44, 0x06, 0x01, 0x83, 0x63, 0x63, 0x63, 0x00, 0xF7},
             {0xF0, 0x7F, 0x7F, 0x06, 0x44, 0x06, 0x01, 0x21, 0x02, 0x03, 0x04, 0x00, 0xF7}};
-        auto none = closenextmessage(300);
+        nextmessage none(300);
         midisr::midilocate("99:99:99:99");
         midisr::midilocate("01:02:03:04");
         QVERIFY(unit->waitfor([&] {
@@ -487,19 +491,19 @@ private slots:
             return !got.empty() && got.back() == expected[1];
         }));
         QVERIFY(unit->received() == expected);
-        QTRY_VERIFY(none->gone);
-        QVERIFY(!none->seen);
+        QTRY_VERIFY(!none.looking());
+        QVERIFY(!none.seen());
     }
 
     void testsenderrefusesbadtoken() {
         for (const char* text : {"f0 zz f7", "f0 100 f7", "f0 0x7f"}) {
             w->midistring()->setText(text);
             const int rows = w->eListout()->rowcount();
-            auto box = closenextmessage();
+            nextmessage box;
             w->sendmidi()->click();
-            QTRY_VERIFY(box->seen);
+            QTRY_VERIFY(box.seen());
             const QString token = QString(text).split(' ')[1];
-            QVERIFY2(box->text.contains('"' + token + '"'), qPrintable(box->text));
+            QVERIFY2(box.text.contains('"' + token + '"'), qPrintable(box.text));
             QCOMPARE(w->eListout()->rowcount(), rows);
         }
     }
@@ -588,19 +592,19 @@ private slots:
         // The path as the file system spells it, also beyond ASCII.
         const QString missing = folder.filePath(QString::fromUtf8("fehlt/Ordner \u00e4\u00f6\u00fc \u2013 \u266b"));
         config::setappfolder(QFile::encodeName(missing).toStdString());
-        auto box = closenextmessage();
+        nextmessage box;
         w->PushButton1()->click();
-        QTRY_VERIFY(box->seen);
-        QVERIFY2(box->text.startsWith("Couldn't write " + missing + "/midiio.txt: "), qPrintable(box->text));
+        QTRY_VERIFY(box.seen());
+        QVERIFY2(box.text.startsWith("Couldn't write " + missing + "/midiio.txt: "), qPrintable(box.text));
         config::setappfolder(folder.path().toStdString());
     }
 
     void infoshowslosscounts() {
-        auto box = closenextmessage();
+        nextmessage box;
         w->kinfo()->click();
-        QVERIFY(box->seen);
-        QVERIFY2(QRegularExpression("^\\d+ data blocks lost and \\d+ events lost\\.$").match(box->text).hasMatch(),
-                 qPrintable(box->text));
+        QVERIFY(box.seen());
+        QVERIFY2(QRegularExpression("^\\d+ data blocks lost and \\d+ events lost\\.$").match(box.text).hasMatch(),
+                 qPrintable(box.text));
     }
 
     void helpmanualsandmenu() {
@@ -628,22 +632,22 @@ private slots:
             {&midiio::windeviceerror, 0, "0: Output unknown"}, {&midiio::windeviceerror, 1, "0: Input unknown"},
         };
         for (const auto& c : cases) {
-            auto box = closenextmessage();
+            nextmessage box;
             (w->*c.report)(c.kind);
-            QVERIFY(box->seen);
-            QCOMPARE(box->text, QString(c.text));
+            QVERIFY(box.seen());
+            QCOMPARE(box.text, QString(c.text));
         }
         // A failure while such a box is open opens no second box over it.
-        auto first = closenextmessage();
-        std::shared_ptr<modalwatch> second;
+        nextmessage first;
+        std::optional<nextmessage> second;
         QTimer::singleShot(0, [&] {
-            second = closenextmessage(200);  // closes a second box, if one opens
+            second.emplace(200);  // closes a second box, if one opens
             w->macmidierror(0);
         });
         w->macmidierror(0);
-        QVERIFY(first->seen);
-        QTRY_VERIFY(second && second->gone);
-        QVERIFY(!second->seen);
+        QVERIFY(first.seen());
+        QTRY_VERIFY(second && !second->looking());
+        QVERIFY(!second->seen());
     }
 
     void secondbackendevents() {
@@ -705,10 +709,10 @@ private slots:
         QTRY_VERIFY(!midiio::existing());
         const QByteArray server = qgetenv("JACK_DEFAULT_SERVER");
         qputenv("JACK_DEFAULT_SERVER", "porlenk-nonexistent");
-        auto box = closenextmessage();
+        nextmessage box;
         midiio& again = midiio::instance();
-        QVERIFY(box->seen);
-        QCOMPARE(box->text, QString("Couldn't create a MIDI Client..."));
+        QVERIFY(box.seen());
+        QCOMPARE(box.text, QString("Couldn't create a MIDI Client..."));
         qputenv("JACK_DEFAULT_SERVER", server);
         again.close();
         w = nullptr;

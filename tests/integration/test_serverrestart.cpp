@@ -16,6 +16,7 @@
 #include <csignal>
 #include <sys/prctl.h>
 
+#include "arrival.h"
 #include "config.h"
 #include "dialogs.h"
 #include "midiio.h"
@@ -28,12 +29,24 @@
 namespace {
 // Simulated units of a dead server: never destroyed (their clients must not be closed either).
 std::vector<simunit::unit*>* const deadunits = new std::vector<simunit::unit*>;
+
+// The server process, stopped cleanly however the test ends (QProcess's own destructor kills it,
+// and a killed server keeps its name taken).
+class serverprocess : public QProcess {
+public:
+    ~serverprocess() override { stop(); }
+    bool stop() {
+        if (state() == QProcess::NotRunning) return true;
+        terminate();
+        return waitForFinished(arrivalms);
+    }
+};
 }  // namespace
 
 class tst_serverrestart : public QObject {
     Q_OBJECT
     QString name;
-    QProcess server;
+    serverprocess server;
     QTemporaryDir folder;
     std::unique_ptr<testhost> host;
     std::unique_ptr<simunit::unit> unit;
@@ -53,9 +66,12 @@ class tst_serverrestart : public QObject {
         server.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
         server.start();
         if (!server.waitForStarted()) return false;
-        QDeadlineTimer wait(10000);
-        while (!serverup() && server.state() == QProcess::Running && !wait.hasExpired()) QTest::qWait(20);
-        return server.state() == QProcess::Running && serverup();
+        // On a starved machine a new server may take many seconds to accept its first client.
+        if (arrived([&] { return server.state() != QProcess::Running || serverup(); }) &&
+            server.state() == QProcess::Running)
+            return true;
+        server.stop();
+        return false;
     }
 
     void startserver() {
@@ -73,8 +89,8 @@ class tst_serverrestart : public QObject {
     void killserver() {
         QVERIFY(server.state() == QProcess::Running);  // a pid of 0 would kill the whole group
         ::kill(static_cast<pid_t>(server.processId()), SIGKILL);
-        QVERIFY(server.waitForFinished(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(w->macclient()->lost(), 10000);
+        QVERIFY(server.waitForFinished(arrivalms));
+        QVERIFY(arrived([&] { return w->macclient()->lost(); }));
     }
 
     void forgetunit() { deadunits->push_back(unit.release()); }
@@ -130,13 +146,13 @@ private slots:
 
     void cleanupTestCase() {
         if (midiio::existing()) midiio::existing()->close();
-        QTRY_VERIFY(!midiio::existing());
+        const bool closed = arrived([] { return !midiio::existing(); });
         unit.reset();
-        if (name.isEmpty()) return;
         // A killed server keeps its name taken: a server of that name, stopped cleanly, frees it.
-        if (server.state() == QProcess::NotRunning) QVERIFY(startas(name));
-        server.terminate();
-        QVERIFY(server.waitForFinished(20000));
+        const bool freed = name.isEmpty() || server.state() != QProcess::NotRunning || startas(name);
+        QVERIFY(server.stop());
+        QVERIFY(closed);
+        QVERIFY(freed);
     }
 
     void refreshafterrestartopensportsagain() {
@@ -144,11 +160,11 @@ private slots:
         verifytraffic(4);
         killserver();
         // Sending to a dead server fails as a send fails: the error box, no crash.
-        auto box = closenextmessage();
+        nextmessage box;
         MemoryBlock request{0xF0, 0x7E, 0x7F, 0x11, 0x00, 0xF7};
         w->outlong(request);
-        QTRY_VERIFY(box->seen);
-        QCOMPARE(box->text, QString("0: Output unknown: the MIDI service has gone"));
+        QTRY_VERIFY(box.seen());
+        QCOMPARE(box.text, QString("0: Output unknown: the MIDI service has gone"));
         forgetunit();
 
         startserver();

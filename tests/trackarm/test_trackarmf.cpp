@@ -2,34 +2,12 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "dialogs.h"
 #include "keybd.h"
-#include "operable.h"
 #include "qtestmain.h"
 #include "recpanelkeys.h"
 #include "tckey.h"
 #include "trackarmfixture.h"
-
-namespace {
-
-// Runs `drive` on the keypad window once a user could operate it; fails after three seconds.
-void onkeypad(const std::function<void(keybd&)>& drive) {
-    auto* t = new QTimer;
-    auto waited = std::make_shared<int>(0);
-    QObject::connect(t, &QTimer::timeout, [t, waited, drive] {
-        keybd* k = keybd::existing();
-        if (operable(k)) {
-            t->stop();
-            drive(*k);
-        } else if (++*waited > 150) {
-            t->stop();
-            QFAIL("the keypad was not shown");
-        }
-    });
-    QObject::connect(t, &QTimer::timeout, t, [t] { if (!t->isActive()) t->deleteLater(); });
-    t->start(20);
-}
-
-}  // namespace
 
 class TestTrackarmf : public QObject {
     Q_OBJECT
@@ -275,12 +253,13 @@ private slots:
         w->rpoz()->cmdin(3);
         w->Timer1_Action();
         wire->sent();
-        onkeypad([ok](keybd& k) {
-            QCOMPARE(k.poz()->caption, QString("00:00:00:00"));
-            k.poz()->setcaption(QStringLiteral("01:02:03:04"));
-            press(ok ? k.kok() : k.kabort());
+        nextmodal<keybd> keypad([ok](keybd* k) {
+            QCOMPARE(k->poz()->caption, QString("00:00:00:00"));
+            k->poz()->setcaption(QStringLiteral("01:02:03:04"));
+            press(ok ? k->kok() : k->kabort());
         });
         press(w->rkey(2));
+        QVERIFY(keypad.seen());
         QCOMPARE(wire->sent(), QStringList());
         if (ok) {
             QCOMPARE(w->rpoz()->caption, QString("01:02:03:04"));
