@@ -97,7 +97,8 @@ std::string apphost::openfiledialog(const std::string& title, const std::string&
 }
 
 void apphost::opendocument(const std::string& path) {
+    const QString file = pathtext(path);
     // False when no application could be started for it (no viewer, no launcher).
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(pathtext(path))))
-        ::msgbox(QStringLiteral("Couldn't open the manual: ") + pathtext(path));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        ::msgbox(QStringLiteral("Couldn't open the manual: ") + file);
 }
