@@ -1,9 +1,13 @@
 #include "midikit.h"
 
+#include <QAbstractEventDispatcher>
 #include <QObject>
+#include <QPointer>
 #include <chrono>
 #include <cstring>
+#include <exception>
 #include <regex>
+#include <vector>
 
 #include "alsasysex.h"
 #include "midiservice.h"
@@ -169,24 +173,67 @@ void inputport::callback(double, std::vector<unsigned char>* bytes, void* box) {
     if (b->queue.push(bytes->data(), bytes->size())) b->wake();
 }
 
+// A drain under way on the event thread. The packets behind the one being handled must be
+// handled at once and in order whatever leaves the handler: when it throws, the event ends and
+// the successor drain is queued on the way out; when it runs a modal loop, the successor is
+// queued as that loop is about to wait, so that the loop takes them. A handler that returns
+// costs no second drain.
+class inputport::drainscope {
+public:
+    explicit drainscope(inbox& box) : box_(box), exceptions_(std::uncaught_exceptions()) {
+        watchnestedloops();
+        open().push_back(this);
+    }
+    drainscope(const drainscope&) = delete;
+    drainscope& operator=(const drainscope&) = delete;
+    ~drainscope() {
+        open().pop_back();
+        if (std::uncaught_exceptions() > exceptions_) queuesuccessor();
+    }
+    void queuesuccessor() {
+        if (box_.queue.claimwakeup()) box_.wake();
+    }
+
+private:
+    static std::vector<drainscope*>& open() {
+        static std::vector<drainscope*> scopes;
+        return scopes;
+    }
+    // The event thread's loop only waits with a drain open when a handler runs a loop of its own.
+    static void watchnestedloops() {
+        static QPointer<QAbstractEventDispatcher> watched;
+        QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
+        if (!d || d == watched) return;
+        watched = d;
+        QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, d, [] {
+            for (drainscope* s : open())
+                if (!s->queuedforloop_) {
+                    // Once: the loop then runs the successor, and what comes after wakes it as usual.
+                    s->queuedforloop_ = true;
+                    s->queuesuccessor();
+                }
+        });
+    }
+    inbox& box_;
+    const int exceptions_;
+    bool queuedforloop_ = false;
+};
+
 void inputport::drain() {
     const std::shared_ptr<inbox> box = inbox_;  // the port may go inside Event_Read
     box->queue.startdrain();
+    drainscope scope(*box);
     const auto until = std::chrono::steady_clock::now() + drainbudget;
     MemoryBlock packet;
     for (unsigned n = 1; box->queue.pop(packet); ++n) {
         if (isconnected_) {  // else it arrived after DisconnectSource
-            // The next drain is queued before the packet is handled, so that the packets
-            // behind it are handled at once and in order whatever leaves the handler: an
-            // exception ends this event, a modal box runs the drain in its own event loop.
-            if (box->queue.claimwakeup()) box->wake();
             packetlist list;
             list.packets_.push_back(std::move(packet));
             Event_Read(connected_, list);
             if (box->port != this) return;  // the port went inside Event_Read
         }
         if (n % 32 == 0 && std::chrono::steady_clock::now() > until) {
-            if (box->queue.claimwakeup()) box->wake();
+            scope.queuesuccessor();
             return;
         }
     }

@@ -95,6 +95,7 @@ public:
 private:
     friend class client;
     struct inbox;
+    class drainscope;
     static void callback(double stamp, std::vector<unsigned char>* bytes, void* box);
     void drain();
     void discard();  // drops what has arrived and not been read yet
