@@ -1,5 +1,9 @@
 #include "mselect.h"
 
+#include <QEvent>
+#include <QPainter>
+
+#include "ground.h"
 #include "keyfont.h"
 #include "midisr.h"
 
@@ -14,6 +18,38 @@ mcombo::mcombo(QWidget* parent) : QComboBox(parent) {
     connect(m, &QAbstractItemModel::dataChanged, this, &mcombo::modelchanged);
     connect(m, &QAbstractItemModel::layoutChanged, this, &mcombo::modelchanged);
     connect(m, &QAbstractItemModel::modelReset, this, &mcombo::modelchanged);
+}
+
+void mcombo::takeground() {
+    ground_ = isVisible() ? groundbehind(*this) : QImage();
+    setAttribute(Qt::WA_OpaquePaintEvent, !ground_.isNull());
+}
+
+void mcombo::showEvent(QShowEvent* e) {
+    takeground();
+    QComboBox::showEvent(e);
+}
+
+void mcombo::moveEvent(QMoveEvent* e) {
+    takeground();
+    QComboBox::moveEvent(e);
+}
+
+void mcombo::resizeEvent(QResizeEvent* e) {
+    takeground();
+    QComboBox::resizeEvent(e);
+}
+
+void mcombo::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::EnabledChange || e->type() == QEvent::PaletteChange ||
+        e->type() == QEvent::StyleChange)
+        takeground();
+    QComboBox::changeEvent(e);
+}
+
+void mcombo::paintEvent(QPaintEvent* e) {
+    if (!ground_.isNull()) QPainter(this).drawImage(0, 0, ground_);
+    QComboBox::paintEvent(e);
 }
 
 void mcombo::modelchanged() {

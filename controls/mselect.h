@@ -5,6 +5,7 @@
 // writes the byte through midisr::setconfig (nothing while midisr::update is set) and then
 // raises action1.
 #include <QComboBox>
+#include <QImage>
 #include <QGroupBox>
 #include <QStringList>
 #include <QWidget>
@@ -38,14 +39,27 @@ public:
 signals:
     // One per change of row; the selector's handler is bound to it.
     void Change();
+
+protected:
+    // Shown, the list fills its ground with what its boxes show behind it (taken again when
+    // it moves or its state or style changes), so that a change of row repaints the list
+    // alone, not the boxes and the window under it.
+    void showEvent(QShowEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
 private:
     void modelchanged();
+    void takeground();
 
     QStringList rows_;        // the rows as AddRow and DeleteAllRows left them
     bool rowsknown_ = true;   // false once the model changed behind them
     bool incode_ = false;     // inside AddRow or DeleteAllRows
     // The table LoadRows last left the rows of; null once the rows changed in any other way.
     const std::vector<std::string>* table_ = nullptr;
+    QImage ground_;  // none while hidden
 };
 
 class mselect : public QWidget {

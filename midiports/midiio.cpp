@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -16,6 +15,7 @@
 
 #include "config.h"
 #include "framepass.h"
+#include "ground.h"
 #include "keyfont.h"
 #include "mainlink.h"
 #include "menubar.h"
@@ -35,14 +35,6 @@ constexpr int contentheight = 514;
 
 const int mtcleft[24] = {29,  50,  71,  93,  114, 136, 157, 179, 200, 222, 243, 265,
                          286, 307, 329, 350, 372, 393, 415, 436, 458, 479, 501, 522};
-
-// The colour that a group box shows at a point of its inside (the style may tint it).
-QColor groundof(QGroupBox* box, const QPoint& at) {
-    QImage img(box->size(), QImage::Format_RGB32);
-    img.fill(box->palette().color(QPalette::Window));
-    box->render(&img, QPoint(), QRegion(), QWidget::DrawWindowBackground);  // without its children
-    return img.pixelColor(at);
-}
 
 }  // namespace
 
@@ -141,13 +133,12 @@ void midiio::CreateControls() {
     kclear_ = button("Clear", 215, 486, 80, 20, &midiio::kclear_Action);
     kinfo_ = button("Info", 371, 486, 75, 20, &midiio::kinfo_Action);
     mtcbox_ = group("mtc", 20, 80, 554, 43);
-    // The labels fill their ground with the colour the box shows behind them: a new text then
-    // repaints the label alone, not the box under it.
-    QPalette ground = mtcbox_->palette();
-    ground.setColor(QPalette::Window, groundof(mtcbox_, QPoint(mtcleft[0] - 20 + 10, 104 - 80 + 6)));
     for (int i = 0; i < 24; ++i) {
-        // Inside the group box, so that hiding the box hides them.
+        // Inside the group box, so that hiding the box hides them. They fill their ground with
+        // the colour the box shows behind them: a new text then repaints the label alone.
         QLabel* l = label(mtcbox_, mtcleft[i] - 20, 104 - 80, 20, 13, "00");
+        QPalette ground = l->palette();
+        ground.setColor(QPalette::Window, groundbehind(*l).pixelColor(l->width() / 2, l->height() / 2));
         l->setPalette(ground);
         l->setAutoFillBackground(true);
         l->setObjectName(QStringLiteral("mtcstr%1").arg(i));

@@ -1,7 +1,9 @@
 // Configuration selector: writes through the recording host, the update flag, and one change
 // report per pick or code change of the row.
 #include <QAbstractItemView>
+#include <QGroupBox>
 #include <QSignalSpy>
+#include <QTest>
 #include <functional>
 
 #include "mselect.h"
@@ -206,6 +208,53 @@ private slots:
         QVERIFY(!s.Cb1()->isEnabled());
         QVERIFY(s.GB1()->isEnabled());
         QCOMPARE(s.GB1()->title(), QString("Timecode Source"));
+    }
+
+    // In a box inside a window, as the main window places them: the list looks as it did
+    // drawn over its boxes, and a change of row paints neither box nor the window.
+    void listFillsItsGroundAndRepaintsAlone() {
+        struct paintcount : QObject {
+            int n = 0;
+            bool eventFilter(QObject*, QEvent* e) override {
+                n += e->type() == QEvent::Paint;
+                return false;
+            }
+        };
+        QWidget w;
+        w.resize(240, 120);
+        auto* outer = new QGroupBox("outer", &w);
+        outer->setGeometry(10, 10, 200, 90);
+        auto* s = new mselect(outer);
+        s->setGeometry(12, 21, 160, 40);
+        s->setwidth(160);
+        midisr::update = true;
+        for (int i = 0; i < 3; ++i) s->Cb1()->AddRow(QString("r%1").arg(i));
+        s->Cb1()->setListIndex(0);
+        midisr::update = false;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        mcombo* cb = s->Cb1();
+        QVERIFY(cb->testAttribute(Qt::WA_OpaquePaintEvent));
+        // Every pixel of the list's corners as the boxes show them with the list gone.
+        const QImage shown = w.grab().toImage();
+        cb->hide();
+        const QImage bare = w.grab().toImage();
+        cb->show();
+        const QPoint at = cb->mapTo(&w, QPoint(0, 0));
+        const QImage listalone = cb->grab().toImage();
+        for (const QPoint c : {QPoint(0, 0), QPoint(cb->width() - 1, 0), QPoint(0, cb->height() - 1),
+                               QPoint(cb->width() - 1, cb->height() - 1)}) {
+            QCOMPARE(shown.pixelColor(at + c), bare.pixelColor(at + c));
+            QCOMPARE(listalone.pixelColor(c), bare.pixelColor(at + c));
+        }
+        paintcount boxes, list;
+        outer->installEventFilter(&boxes);
+        s->GB1()->installEventFilter(&boxes);
+        w.installEventFilter(&boxes);
+        cb->installEventFilter(&list);
+        cb->setListIndex(2);
+        QTRY_VERIFY(list.n > 0);
+        QCOMPARE(boxes.n, 0);
     }
 };
 
