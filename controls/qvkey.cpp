@@ -4,7 +4,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
 #include <cmath>
+#include <cstring>
 
 #include "keyfont.h"
 #include "keytext.h"
@@ -56,7 +58,7 @@ void qvkey::render() {
     deltay = -H / 8;
     stale_ = false;
     if (W <= 0 || H <= 0) {  // nothing to draw on
-        picture_ = QPixmap();
+        picture_ = QImage();
         return;
     }
     const facestate f{W,
@@ -67,8 +69,9 @@ void qvkey::render() {
                       highlight ? kursor : 0,
                       highlight ? textsize : 0};
     if (!(f == facestate_) || face_.isNull()) drawface(f);
-    QImage img = face_;  // the painter draws on a copy
-    QPainter p(&img);
+    if (picture_.size() != face_.size()) picture_ = QImage(face_.size(), face_.format());
+    std::memcpy(picture_.bits(), face_.constBits(), static_cast<size_t>(face_.sizeInBytes()));
+    QPainter p(&picture_);
     if (!caption.isEmpty()) {
         const fontstate fs{Textfont, textsize, Bold, Italic, underline};
         if (!(fs == fontstate_)) {
@@ -77,9 +80,9 @@ void qvkey::render() {
         }
         p.setFont(font_);
         p.setPen(QColor::fromRgb(lit ? TextLitcolor : TextOffColor));
-        const QFontMetricsF m(font_);
         const int y = static_cast<int>(H / 2.0 + textsize / 2.0) + deltay;
         if (highlight) {
+            const QFontMetricsF m(font_);
             // Each character is centred in its own cell, so that the cursor block lies over the
             // character it marks whatever the widths of the face.
             const int c = cellwidth(textsize);
@@ -89,14 +92,18 @@ void qvkey::render() {
                 p.drawText(QPoint(static_cast<int>(std::lround(x)), y), QString(caption[i]));
             }
         } else {
-            const int x = static_cast<int>(W / 2.0 - m.horizontalAdvance(caption) / 2.0);
-            p.drawText(QPoint(x, y), caption);
+            // Shaped once for both its width and its drawing (as drawText at the baseline would).
+            QTextLayout layout(caption, font_);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            layout.endLayout();
+            const int x = static_cast<int>(W / 2.0 - line.horizontalAdvance() / 2.0);
+            line.draw(&p, QPointF(x, y - line.ascent()));
         }
     }
     // The outline is drawn over the caption.
     p.drawImage(0, 0, outline_);
     p.end();
-    picture_ = QPixmap::fromImage(img);
 }
 
 void qvkey::drawface(const facestate& f) {
@@ -109,7 +116,7 @@ void qvkey::drawface(const facestate& f) {
         fill(p, roundframe(box), 0x000000);
     }
     facestate_ = f;
-    face_ = QImage(f.W, f.H, QImage::Format_ARGB32);
+    face_ = QImage(f.W, f.H, QImage::Format_RGB32);
     // A new picture starts white; the corners outside the face keep it.
     face_.fill(Qt::white);
     QPainter p(&face_);
@@ -129,7 +136,7 @@ void qvkey::redraw() {
     if (isVisible()) QWidget::update();
 }
 
-const QPixmap& qvkey::picture() {
+const QImage& qvkey::picture() {
     if (stale_) render();
     return picture_;
 }
@@ -137,7 +144,7 @@ const QPixmap& qvkey::picture() {
 void qvkey::paintEvent(QPaintEvent*) {
     ++redraws_;
     render();
-    QPainter(this).drawPixmap(0, 0, picture_);
+    QPainter(this).drawImage(0, 0, picture_);
 }
 
 void qvkey::showEvent(QShowEvent*) {

@@ -7,7 +7,6 @@
 // event is done; the key paints every pixel itself, so its parent is never repainted behind it.
 #include <QFont>
 #include <QImage>
-#include <QPixmap>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -56,7 +55,7 @@ public:
     // Number of drawings so far: redraws and paints (observable for tests).
     int redraws() const { return redraws_; }
     // The picture of the last drawing, rendered now when that drawing has not been shown yet.
-    const QPixmap& picture();
+    const QImage& picture();
 
 signals:
     // The canvas's mouse press, to the owner (a direct call). The framework's Boolean result
@@ -95,7 +94,7 @@ private:
     };
     void render();  // steps of a drawing into picture_
     void drawface(const facestate& f);
-    QPixmap picture_;
+    QImage picture_;  // kept between drawings: each copies the face into it
     QImage face_, outline_;
     facestate facestate_;
     QFont font_;

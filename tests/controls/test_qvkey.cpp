@@ -218,7 +218,7 @@ private slots:
         auto drawn = [k](const QString& caption) {
             k->caption = caption;
             k->redraw();
-            return k->picture().toImage();
+            return k->picture();
         };
         const QString text = "00:00:00:00";
         const QImage shown = drawn(text);
@@ -279,9 +279,9 @@ private slots:
         QTRY_COMPARE(k->picture().height(), 30);
         // A plain store shows only at the next redraw.
         k->lit = false;
-        QCOMPARE(px(k->picture().toImage(), 3, 15), QRgb(0x80FF80));
+        QCOMPARE(px(k->picture(), 3, 15), QRgb(0x80FF80));
         k->redraw();
-        QCOMPARE(px(k->picture().toImage(), 3, 15), QRgb(0xD0D0D0));
+        QCOMPARE(px(k->picture(), 3, 15), QRgb(0xD0D0D0));
     }
 
     // Face, outline and font are kept between drawings: after any run of changes a key draws
@@ -312,7 +312,7 @@ private slots:
             w2.show();
             for (size_t i = 0; i <= n; ++i) steps[i](fresh);
             fresh->redraw();
-            QVERIFY2(k->picture().toImage() == fresh->picture().toImage(), qPrintable(QString::number(n)));
+            QVERIFY2(k->picture() == fresh->picture(), qPrintable(QString::number(n)));
         }
     }
 
@@ -323,12 +323,12 @@ private slots:
         w.show();
         k->setcolor("lime");
         QCOMPARE(k->litcolor, QRgb(0x00FF00));
-        QCOMPARE(px(k->picture().toImage(), 10, 10), QRgb(0xD0D0D0));  // dark keys show offcolor
+        QCOMPARE(px(k->picture(), 10, 10), QRgb(0xD0D0D0));  // dark keys show offcolor
         k->setcolor("Red");
         QCOMPARE(k->litcolor, QRgb(0xFF0000));
         QCOMPARE(k->TextLitcolor, QRgb(0xFFFFFF));
         k->setlit(true);
-        QCOMPARE(px(k->picture().toImage(), 10, 10), QRgb(0xFF0000));
+        QCOMPARE(px(k->picture(), 10, 10), QRgb(0xFF0000));
     }
 
     void tags() {
