@@ -163,6 +163,10 @@ void monitorlist::resizeEvent(QResizeEvent* e) {
 void monitorlist::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     const int h = rowheight();
+    // Each row's text is centred in its row and cut by the viewport's right edge; drawn at its
+    // baseline it needs no line layout.
+    const QFontMetricsF m(font());
+    const qreal baseline = (h - (m.ascent() + m.descent())) / 2 + m.ascent();
     const size_t shown = rows_.size() - pendingtop_ - pendingbottom_;
     size_t v = static_cast<size_t>(verticalScrollBar()->value());
     for (int y = 0; v < shown && y < viewport()->height(); ++v, y += h) {
@@ -172,8 +176,7 @@ void monitorlist::paintEvent(QPaintEvent*) {
         const bool isselected = selected_ == rows_.size() - r;
         if (isselected) p.fillRect(cell, palette().highlight());
         p.setPen(palette().color(isselected ? QPalette::HighlightedText : QPalette::Text));
-        p.drawText(cell.adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   visiblepart(text));
+        p.drawText(QPointF(3, y + baseline), visiblepart(text));
     }
 }
 

@@ -3,6 +3,7 @@
 // by its start, a scroll bar that repaints only when its look changes.
 #include <QFontMetricsF>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <stdexcept>
 
@@ -170,6 +171,43 @@ private slots:
         l.insertrow0("short");
         QCOMPARE(l.visibletext(0), QString("short"));
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, l.visibletext(1));
+    }
+
+    // Each row shows its text as a one-line label left in the row and centred in its height
+    // would, the selected one in the highlight's colours.
+    void rowsSitInTheMiddleOfTheirCells() {
+        for (const int pixelsize : {0, 5, 11, 20}) {
+            monitorlist l(QStringLiteral("Input Events"));
+            if (pixelsize) {
+                QFont font = l.font();
+                font.setPixelSize(pixelsize);
+                l.setFont(font);
+            }
+            l.resize(300, 120);
+            l.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&l));
+            const std::vector<std::string> texts = {"parseMTC: F1 23  01:00:12:05", "Note Off 3C 00 gjpqy \xc4\xff",
+                                                    "parsesysx: F0 7E 7F 21 0A 01 02 03 04 05 06 01 00 07 08 09 00 F7"};
+            for (const std::string& t : texts) l.insertrow0(t);
+            l.flush();
+            QTest::mouseClick(l.viewport(), Qt::LeftButton, {}, QPoint(5, (l.fontMetrics().height() + 2) * 3 / 2));
+            const QImage shown = l.viewport()->grab().toImage();
+            QImage expected(shown.size(), shown.format());
+            expected.fill(l.palette().color(QPalette::Base));
+            {
+                QPainter p(&expected);
+                p.setFont(l.font());
+                const int h = l.fontMetrics().height() + 2;
+                for (int r = 0; r < 3; ++r) {
+                    const QRect cell(0, r * h, expected.width(), h);
+                    if (r == 1) p.fillRect(cell, l.palette().highlight());
+                    p.setPen(l.palette().color(r == 1 ? QPalette::HighlightedText : QPalette::Text));
+                    p.drawText(cell.adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                               QString::fromLatin1(texts[size_t(2 - r)]));
+                }
+            }
+            QVERIFY2(shown == expected, qPrintable(QString::number(pixelsize)));
+        }
     }
 };
 
