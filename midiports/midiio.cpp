@@ -13,6 +13,7 @@
 
 #include <limits>
 
+#include "cachedlabel.h"
 #include "config.h"
 #include "framepass.h"
 #include "ground.h"
@@ -136,7 +137,10 @@ void midiio::CreateControls() {
     for (int i = 0; i < 24; ++i) {
         // Inside the group box, so that hiding the box hides them. They fill their ground with
         // the colour the box shows behind them: a new text then repaints the label alone.
-        QLabel* l = label(mtcbox_, mtcleft[i] - 20, 104 - 80, 20, 13, "00");
+        // Their texts are the 256 bytes in hexadecimal: each is laid out once.
+        auto* l = new cachedlabel(QStringLiteral("00"), mtcbox_);
+        l->setGeometry(mtcleft[i] - 20, 104 - 80, 20, 13);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         QPalette ground = l->palette();
         ground.setColor(QPalette::Window, groundbehind(*l).pixelColor(l->width() / 2, l->height() / 2));
         l->setPalette(ground);

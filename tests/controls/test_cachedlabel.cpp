@@ -1,0 +1,83 @@
+// Label with kept text layouts: every text drawn exactly as QLabel draws it, in the fonts and the
+// place of the MTC labels, and what it does not keep handed to QLabel.
+#include <QGroupBox>
+#include <QTest>
+#include <functional>
+
+#include "cachedlabel.h"
+#include "keyfont.h"
+#include "qtestmain.h"
+
+class TestCachedlabel : public QObject {
+    Q_OBJECT
+
+    // A QLabel and a cachedlabel side by side in a group box, set up alike.
+    struct pair {
+        QWidget w;
+        QLabel* plain;
+        cachedlabel* kept;
+        pair() {
+            w.resize(200, 80);
+            auto* box = new QGroupBox("mtc", &w);
+            box->setGeometry(10, 10, 180, 50);
+            plain = new QLabel("00", box);
+            kept = new cachedlabel("00", box);
+            for (QLabel* l : {plain, static_cast<QLabel*>(kept)}) {
+                l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+                l->setAutoFillBackground(true);
+            }
+            plain->setGeometry(9, 24, 20, 13);
+            kept->setGeometry(40, 24, 20, 13);
+            w.show();
+        }
+        bool same(const QString& text) {
+            plain->setText(text);
+            kept->setText(text);
+            return plain->grab().toImage() == kept->grab().toImage();
+        }
+    };
+
+private slots:
+    void drawsEveryByteAsQLabel() {
+        pair p;
+        QVERIFY(QTest::qWaitForWindowExposed(&p.w));
+        const QFont fonts[] = {p.w.font(), keyfont("System", 11, false, false, false),
+                               keyfont("System", 12, true, false, false), keyfont("System", 13, false, false, false)};
+        for (const QFont& f : fonts) {
+            p.plain->setFont(f);
+            p.kept->setFont(f);
+            for (int b = 0; b < 256; ++b) {
+                const QString t = QString("%1").arg(b, 2, 16, QChar('0')).toUpper();
+                QVERIFY2(p.same(t), qPrintable(f.toString() + ' ' + t));
+                QVERIFY2(p.same(t), qPrintable(f.toString() + ' ' + t + " again"));
+            }
+        }
+    }
+
+    void whatItDoesNotKeepIsQLabels() {
+        pair p;
+        QVERIFY(QTest::qWaitForWindowExposed(&p.w));
+        const struct {
+            const char* name;
+            std::function<void(QLabel*)> set;
+            QString text;
+        } cases[] = {
+            {"disabled", [](QLabel* l) { l->setEnabled(false); }, "3A"},
+            {"frame", [](QLabel* l) { l->setFrameStyle(QFrame::Box); }, "3A"},
+            {"margin", [](QLabel* l) { l->setMargin(2); }, "3A"},
+            {"centred", [](QLabel* l) { l->setAlignment(Qt::AlignCenter); }, "3A"},
+            {"rich", [](QLabel*) {}, "<b>3A</b>"},
+            {"two lines", [](QLabel*) {}, "3A\n3B"},
+            {"empty", [](QLabel*) {}, ""},
+        };
+        for (const auto& c : cases) {
+            pair q;
+            c.set(q.plain);
+            c.set(q.kept);
+            QVERIFY2(q.same(c.text), c.name);
+        }
+    }
+};
+
+WIDGET_TEST_MAIN(TestCachedlabel)
+#include "test_cachedlabel.moc"
