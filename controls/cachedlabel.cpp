@@ -1,8 +1,13 @@
 #include "cachedlabel.h"
 
+#include <QFont>
+#include <QHash>
 #include <QPainter>
+#include <QStaticText>
 #include <QStyleOption>
 #include <QTextDocument>
+
+#include "lineplace.h"
 
 namespace {
 
@@ -52,7 +57,6 @@ void cachedlabel::paintEvent(QPaintEvent* e) {
     o.initFrom(this);
     p.setPen(QPen(o.palette.brush(foregroundRole()), p.pen().widthF()));
     const QRect r = contentsRect();
-    const QFontMetricsF m(font());
-    p.drawStaticText(QPointF(r.x(), r.y() + (r.height() - (m.ascent() + m.descent())) / 2),
+    p.drawStaticText(QPointF(r.x(), r.y() + centredlinetop(QFontMetricsF(font()), r.height())),
                      layoutof(text(), font()));
 }

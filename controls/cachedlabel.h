@@ -3,10 +3,7 @@
 // labels' hexadecimal bytes): each text is laid out once, kept, and drawn again where and as
 // QLabel draws it. Anything else (disabled, a frame, a margin or indent, rich or multi-line
 // text, another alignment, right to left) is drawn by QLabel itself.
-#include <QFont>
-#include <QHash>
 #include <QLabel>
-#include <QStaticText>
 
 class cachedlabel : public QLabel {
 public:

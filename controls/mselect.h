@@ -5,8 +5,8 @@
 // writes the byte through midisr::setconfig (nothing while midisr::update is set) and then
 // raises action1.
 #include <QComboBox>
-#include <QImage>
 #include <QGroupBox>
+#include <QImage>
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "lineplace.h"
 #include "listscrollbar.h"
 
 namespace {
@@ -166,7 +167,7 @@ void monitorlist::paintEvent(QPaintEvent*) {
     // Each row's text is centred in its row and cut by the viewport's right edge; drawn at its
     // baseline it needs no line layout.
     const QFontMetricsF m(font());
-    const qreal baseline = (h - (m.ascent() + m.descent())) / 2 + m.ascent();
+    const qreal baseline = centredlinetop(m, h) + m.ascent();
     const size_t shown = rows_.size() - pendingtop_ - pendingbottom_;
     size_t v = static_cast<size_t>(verticalScrollBar()->value());
     for (int y = 0; v < shown && y < viewport()->height(); ++v, y += h) {
