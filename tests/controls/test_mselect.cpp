@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "mselect.h"
+#include "paintcount.h"
 #include "recordinghost.h"
 #include "qtestmain.h"
 
@@ -213,13 +214,6 @@ private slots:
     // In a box inside a window, as the main window places them: the list looks as it did
     // drawn over its boxes, and a change of row paints neither box nor the window.
     void listFillsItsGroundAndRepaintsAlone() {
-        struct paintcount : QObject {
-            int n = 0;
-            bool eventFilter(QObject*, QEvent* e) override {
-                n += e->type() == QEvent::Paint;
-                return false;
-            }
-        };
         QWidget w;
         w.resize(240, 120);
         auto* outer = new QGroupBox("outer", &w);
@@ -247,11 +241,7 @@ private slots:
             QCOMPARE(shown.pixelColor(at + c), bare.pixelColor(at + c));
             QCOMPARE(listalone.pixelColor(c), bare.pixelColor(at + c));
         }
-        paintcount boxes, list;
-        outer->installEventFilter(&boxes);
-        s->GB1()->installEventFilter(&boxes);
-        w.installEventFilter(&boxes);
-        cb->installEventFilter(&list);
+        paintcount boxes({outer, s->GB1(), &w}), list(cb);
         cb->setListIndex(2);
         QTRY_VERIFY(list.n > 0);
         QCOMPARE(boxes.n, 0);

@@ -23,6 +23,7 @@
 #include "midisr.h"
 #include "midithread.h"
 #include "monitorlist.h"
+#include "paintcount.h"
 #include "qtestmain.h"
 #include "qvkey.h"
 #include "simunit.h"
@@ -540,13 +541,6 @@ private slots:
     // An MTC label fills its own ground in the colour the box shows around it: on the screen it
     // looks as before, and a new text repaints the label alone, not the box behind it.
     void mtclabelsareopaque() {
-        struct paintcount : QObject {
-            int n = 0;
-            bool eventFilter(QObject*, QEvent* e) override {
-                n += e->type() == QEvent::Paint;
-                return false;
-            }
-        };
         w->setvisible(true);
         // Activation repaints the whole window: let it pass first.
         QVERIFY(QTest::qWaitForWindowActive(w));
@@ -556,9 +550,7 @@ private slots:
         const QRect r = l->geometry();
         const QColor around = box->grab().toImage().pixelColor(r.left() - 1, r.center().y());
         QCOMPARE(l->grab().toImage().pixelColor(r.width() - 1, r.height() / 2), around);
-        paintcount boxpaints, labelpaints;
-        box->installEventFilter(&boxpaints);
-        l->installEventFilter(&labelpaints);
+        paintcount boxpaints(box), labelpaints(l);
         l->setText("3A");  // whatever else waits to be painted goes with this
         QTRY_VERIFY(labelpaints.n > 0);
         boxpaints.n = labelpaints.n = 0;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "monitorlist.h"
+#include "paintcount.h"
 #include "qtestmain.h"
 
 namespace {
@@ -26,19 +27,6 @@ std::vector<int> highlighted(monitorlist& l, int count) {
         out.push_back(img.pixelColor(1, r * h + h / 2) == l.palette().color(QPalette::Highlight));
     return out;
 }
-
-// Counts the paint events of a widget.
-class paintcount : public QObject {
-public:
-    explicit paintcount(QWidget* w) { w->installEventFilter(this); }
-    int n = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++n;
-        return false;
-    }
-};
 }  // namespace
 
 class TestMonitorlist : public QObject {
