@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <deque>
+#include <exception>
 #include <vector>
 
 namespace framepass {
@@ -23,6 +24,22 @@ std::deque<item*>& pending() {
 std::deque<item*>& passing() {
     static std::deque<item*> items;
     return items;
+}
+
+// To run at the start of the next pass.
+struct feed {
+    QPointer<QObject> owner;
+    std::function<void()> f;
+};
+std::vector<feed>& feeds() {
+    static std::vector<feed> all;
+    return all;
+}
+
+// Taken by the running pass and not run yet.
+std::deque<feed>& feeding() {
+    static std::deque<feed> all;
+    return all;
 }
 
 void forget(std::deque<item*>& items, item* i) {
@@ -104,8 +121,34 @@ void item::mark() {
     schedule();
 }
 
+void beforenext(QObject& owner, std::function<void()> f) {
+    feeds().push_back({&owner, std::move(f)});
+    schedule();
+}
+
+// A pass left by an exception (a feed's handler may throw) shows the rest at the next one.
+class resumeonthrow {
+public:
+    ~resumeonthrow() {
+        if (std::uncaught_exceptions() > exceptions_) schedule();
+    }
+
+private:
+    const int exceptions_ = std::uncaught_exceptions();
+};
+
 void flush() {
     timer().stop();
+    const resumeonthrow resume;
+    // Feeds, and later items, that an exception left wait in their lists for the next pass.
+    auto& due = feeding();
+    due.insert(due.end(), std::make_move_iterator(feeds().begin()), std::make_move_iterator(feeds().end()));
+    feeds().clear();
+    while (!due.empty()) {
+        feed f = std::move(due.front());
+        due.pop_front();
+        if (f.owner) f.f();
+    }
     // Only what is marked now: an item marked again once shown waits for the next pass.
     auto& items = pending();
     auto& batch = passing();

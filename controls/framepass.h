@@ -7,6 +7,7 @@
 // on screen within a frame. Event thread only.
 #include <functional>
 
+class QObject;
 class QWidget;
 
 namespace framepass {
@@ -39,6 +40,11 @@ private:
     void show() override { f_(); }
     std::function<void()> f_;
 };
+
+// Runs f once at the start of the next pass, before the marked items are taken, so that what f
+// marks is shown by that same pass; starts the pass when none is due. Skipped when owner has
+// gone by then.
+void beforenext(QObject& owner, std::function<void()> f);
 
 // From now on, window (a top-level widget) paints at the passes only: a paint it is asked for
 // waits for the end of the next pass, which paints everything that changed since in one go.

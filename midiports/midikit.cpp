@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "alsasysex.h"
+#include "framepass.h"
 #include "midiservice.h"
 #include "packetqueue.h"
 
@@ -36,6 +37,12 @@ void recordoutputerror(RtMidiError::Type type, const std::string& text, void* po
 // A drain hands over what arrived, but yields to the event loop after this long, so that a
 // flood that never pauses still lets the windows paint.
 constexpr auto drainbudget = std::chrono::milliseconds(20);
+
+// Input that keeps coming faster than this many packets a frame is drained once a frame, at
+// the start of the frame pass, instead of at every delivery: a frame of it is then handled in
+// one wake-up, and what it changes is still shown by that pass. Slower input, a reply awaited
+// among it, is handled as it arrives.
+constexpr unsigned busypackets = 64;
 
 }  // namespace
 
@@ -143,9 +150,29 @@ struct inputport::inbox {
     inputport* port = nullptr;  // event thread only; none once the port has gone
     int lasterror = 0;          // what the input object reports once the port has gone
 
+    std::chrono::steady_clock::time_point framestart;  // of the frame packets are counted for
+    unsigned framepackets = 0;
+
     void wake() {
         QMetaObject::invokeMethod(
-            &receiver, [this] { if (port) port->drain(); }, Qt::QueuedConnection);
+            &receiver, [this] { drain(); }, Qt::QueuedConnection);
+    }
+    // What arrives from now on waits for the start of the next frame pass.
+    void drainatpass() {
+        framepass::beforenext(receiver, [this] { drain(); });
+    }
+    void drain() {
+        if (port) port->drain();
+    }
+    // Counts n packets handled; true while input comes faster than busypackets a frame.
+    bool busy(unsigned n) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - framestart >= std::chrono::milliseconds(framepass::periodms)) {
+            framestart = now;
+            framepackets = 0;
+        }
+        framepackets += n;
+        return framepackets >= busypackets;
     }
 };
 
@@ -225,7 +252,9 @@ void inputport::drain() {
     drainscope scope(*box);
     const auto until = std::chrono::steady_clock::now() + drainbudget;
     MemoryBlock packet;
-    for (unsigned n = 1; box->queue.pop(packet); ++n) {
+    unsigned n = 0;
+    while (box->queue.pop(packet)) {
+        ++n;
         if (isconnected_) {  // else it arrived after DisconnectSource
             packetlist list;
             list.packets_.push_back(std::move(packet));
@@ -237,6 +266,8 @@ void inputport::drain() {
             return;
         }
     }
+    // Busy: the next packets wait for the frame pass, unless one has already woken the event thread.
+    if (box->busy(n) && box->queue.claimwakeup()) box->drainatpass();
 }
 
 void inputport::discard() {

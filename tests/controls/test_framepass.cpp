@@ -1,10 +1,12 @@
 // Frame pass: a label's latest text shown at the pass (by itself, or at once by flush), items
 // shown once per pass in the order of their first marks, an item that goes or marks itself
 // again while the pass runs, and a throttled window that paints only at the passes, after the
-// items.
+// items; what runs at the start of a pass, before its items are taken, and what is left when that
+// throws.
 #include <QLabel>
 #include <QPainter>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "framepass.h"
@@ -77,6 +79,37 @@ private slots:
         QCOMPARE(shown, (std::vector<char>{'x', 'r'}));
         QVERIFY(again->marked());
         QTRY_COMPARE(shown, (std::vector<char>{'x', 'r', 'r'}));  // the next pass comes by itself
+    }
+
+    void feedsRunBeforeTheItemsAreTaken() {
+        std::vector<char> shown;
+        framepass::action marked([&] { shown.push_back('m'); });
+        QObject owner;
+        auto gone = std::make_unique<QObject>();
+        framepass::beforenext(*gone, [&] { shown.push_back('g'); });
+        gone.reset();
+        framepass::beforenext(owner, [&] {
+            shown.push_back('f');
+            marked.mark();  // shown by this same pass
+        });
+        QTRY_COMPARE(shown, (std::vector<char>{'f', 'm'}));  // the pass comes by itself
+        framepass::flush();
+        QCOMPARE(shown.size(), size_t(2));  // once
+    }
+
+    void aFeedThatThrowsLeavesTheRestToTheNextPass() {
+        std::vector<char> shown;
+        framepass::action marked([&] { shown.push_back('m'); });
+        QObject owner;
+        marked.mark();
+        framepass::beforenext(owner, [&] {
+            shown.push_back('t');
+            throw std::runtime_error("failed");
+        });
+        framepass::beforenext(owner, [&] { shown.push_back('f'); });
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, framepass::flush());
+        QCOMPARE(shown, (std::vector<char>{'t'}));
+        QTRY_COMPARE(shown, (std::vector<char>{'t', 'f', 'm'}));  // the next pass comes by itself
     }
 
     void throttledWindowPaintsAtThePassAfterTheItems() {

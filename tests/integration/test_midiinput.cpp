@@ -1,11 +1,13 @@
 // The kit's input port over real MIDI: every packet of a burst reaches Event_Read at once and
 // in arrival order, whatever leaves the handler of one of them (an exception that ends the
-// event, a modal box whose event loop runs inside the handler).
+// event, a modal box whose event loop runs inside the handler), also when it comes behind
+// enough input to be drained at the frame pass.
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
 #include <stdexcept>
 
 #include "midikit.h"
@@ -42,6 +44,8 @@ public:
     trigger on = trigger::exception;
     size_t expected = 0;
     size_t whileopen = 0;  // packets that arrived while the box was open
+    bytes cue;             // the packet on whose arrival next() runs
+    std::function<void()> next;
 
     void Event_Read(const midikit::endpoint&, midikit::packetlist& packets) override {
         for (int i = 0; i < packets.count(); ++i) {
@@ -51,6 +55,7 @@ public:
                 continue;
             }
             got.push_back(b);
+            if (b == cue && next) next();
             if (b != failing) continue;
             if (on == trigger::exception) throw std::runtime_error("decoding failed");
             openbox();
@@ -98,22 +103,38 @@ private slots:
         QTRY_VERIFY((unit->send(probe), port->probes > 0));
     }
 
+    // After `lead` notes, so many that what comes next waits for the frame pass, the next burst
+    // is sent as the last of them arrives.
     void burstbehindapacketwhosehandlerleaves_data() {
         QTest::addColumn<int>("how");
-        QTest::newRow("exception") << int(trigger::exception);
-        QTest::newRow("modal box") << int(trigger::modalbox);
+        QTest::addColumn<int>("lead");
+        QTest::newRow("exception") << int(trigger::exception) << 0;
+        QTest::newRow("modal box") << int(trigger::modalbox) << 0;
+        QTest::newRow("exception, busy input") << int(trigger::exception) << 100;
+        QTest::newRow("modal box, busy input") << int(trigger::modalbox) << 100;
     }
     void burstbehindapacketwhosehandlerleaves() {
         QFETCH(int, how);
-        std::vector<bytes> burst = {failing};
+        QFETCH(int, lead);
+        std::vector<bytes> leading, burst = {failing};
+        for (uint8_t n = 0; n < lead; ++n) leading.push_back({0x80, n, 0x40});
         for (uint8_t n = 0; n < 50; ++n) burst.push_back({0x90, n, 0x40});
+        std::vector<bytes> all = leading;
+        all.insert(all.end(), burst.begin(), burst.end());
         port->got.clear();
         port->on = trigger(how);
-        port->expected = burst.size();
+        port->expected = all.size();
         port->whileopen = 0;
-        for (const bytes& b : burst) unit->send(b);
-        QTRY_COMPARE(port->got, burst);  // with no further message from the unit
+        auto sendburst = [&] {
+            for (const bytes& b : burst) unit->send(b);
+        };
+        port->cue = leading.empty() ? bytes{} : leading.back();
+        port->next = sendburst;
+        if (leading.empty()) sendburst();
+        for (const bytes& b : leading) unit->send(b);
+        QTRY_COMPARE(port->got, all);  // with no further message from the unit
         if (port->on == trigger::modalbox) QCOMPARE(port->whileopen, burst.size() - 1);
+        port->next = nullptr;
     }
 
     void cleanupTestCase() {
