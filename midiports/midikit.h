@@ -83,7 +83,9 @@ private:
     std::string routed_;
 };
 
-// The input port: data of the connected source reaches Event_Read on the event thread.
+// The input port: data of the connected source reaches Event_Read on the event thread, in
+// arrival order: as it arrives, or, while it keeps coming fast, once a frame at the start of the
+// frame pass (framepass.h).
 class inputport {
 public:
     virtual ~inputport();
