@@ -6,6 +6,8 @@
 #include <QStaticText>
 #include <QStyleOption>
 #include <QTextDocument>
+#include <algorithm>
+#include <vector>
 
 #include "lineplace.h"
 
@@ -18,18 +20,22 @@ struct layouts {
 };
 
 const QStaticText& layoutof(const QString& text, const QFont& font) {
-    static layouts kept;
+    static std::vector<layouts> kept;
+    constexpr size_t fonts = 8;       // labels in more fonts start again
     constexpr qsizetype most = 1024;  // a label whose texts never repeat starts again
-    if (font != kept.font || kept.texts.size() >= most) {
-        kept.font = font;
-        kept.texts.clear();
+    auto of = std::find_if(kept.begin(), kept.end(), [&](const layouts& l) { return l.font == font; });
+    if (of == kept.end()) {
+        if (kept.size() >= fonts) kept.clear();
+        of = kept.insert(kept.end(), layouts{font, {}});
     }
-    auto at = kept.texts.find(text);
-    if (at == kept.texts.end()) {
+    QHash<QString, QStaticText>& texts = of->texts;
+    if (texts.size() >= most) texts.clear();
+    auto at = texts.find(text);
+    if (at == texts.end()) {
         QStaticText s(text);
         s.setTextFormat(Qt::PlainText);
         s.prepare(QTransform(), font);
-        at = kept.texts.insert(text, s);
+        at = texts.insert(text, s);
     }
     return *at;
 }

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include "cachedlabel.h"
 #include "keyfont.h"
 #include "led8h.h"
 #include "mainwin.h"
@@ -30,8 +31,9 @@ QGroupBox* newgroup(QWidget* parent, const char* name, const QString& caption, i
     return g;
 }
 
-QLabel* newlabel(QWidget* parent, const char* name, const QString& text, int size = 0) {
-    auto* l = new QLabel(text, parent);
+template <class Label = QLabel>
+Label* newlabel(QWidget* parent, const char* name, const QString& text, int size = 0) {
+    auto* l = new Label(text, parent);
     l->setObjectName(QLatin1String(name));
     l->setFont(systemfont(size));
     l->setAutoFillBackground(true);
@@ -133,9 +135,10 @@ void mainwin::CreateControls0() {
 
     revbox_ = newgroup(c, "revbox", QStringLiteral("Revision"));
     place(revbox_, 4, 341, 180, 54);
-    mainrev_ = newlabel(revbox_, "mainrev", QStringLiteral("mainrev"), 11);
+    // The revision captions change with each revision reply: their texts' layouts are kept.
+    mainrev_ = newlabel<cachedlabel>(revbox_, "mainrev", QStringLiteral("mainrev"), 11);
     place(mainrev_, 10, 372, 166, 16);
-    corerev_ = newlabel(revbox_, "corerev", QStringLiteral("corerev"), 11);
+    corerev_ = newlabel<cachedlabel>(revbox_, "corerev", QStringLiteral("corerev"), 11);
     place(corerev_, 10, 360, 166, 16);
     mainrevtext_ = std::make_unique<frametext>(mainrev_);
     corerevtext_ = std::make_unique<frametext>(corerev_);

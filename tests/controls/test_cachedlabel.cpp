@@ -1,5 +1,6 @@
 // Label with kept text layouts: every text drawn exactly as QLabel draws it, in the fonts and the
-// place of the MTC labels, and what it does not keep handed to QLabel.
+// place of the MTC labels and in the style of the revision captions, labels of two fonts in
+// turn, and what it does not keep handed to QLabel.
 #include <QGroupBox>
 #include <QTest>
 #include <functional>
@@ -51,6 +52,28 @@ private slots:
                 QVERIFY2(p.same(t), qPrintable(f.toString() + ' ' + t));
                 QVERIFY2(p.same(t), qPrintable(f.toString() + ' ' + t + " again"));
             }
+        }
+    }
+
+    // As the main window sets up its revision captions: a style sheet's colour, their font and
+    // size, texts longer than the label; the MTC labels' font in between.
+    void revisionCaptionsAsQLabelInTurnWithAnotherFont() {
+        pair p, other;
+        for (QLabel* l : {p.plain, static_cast<QLabel*>(p.kept)}) {
+            l->setFont(keyfont("System", 11, false, false, false));
+            l->setGeometry(5, 20, 166, 16);
+            l->setStyleSheet("color: black");
+        }
+        for (QLabel* l : {other.plain, static_cast<QLabel*>(other.kept)})
+            l->setFont(keyfont("System", 12, true, false, false));
+        QVERIFY(QTest::qWaitForWindowExposed(&p.w));
+        for (int build = 0; build < 128; build += 9) {
+            const QString b = QString("%1").arg(build, 2, 16, QChar('0')).toUpper();
+            const QString core = "Core 07.08 Build 09." + b + " HW 05.06", main = "Main 01.00 Build 07." + b;
+            QVERIFY2(p.same(core), qPrintable(core));
+            QVERIFY2(other.same(b), qPrintable(b));
+            QVERIFY2(p.same(main), qPrintable(main));
+            QVERIFY2(p.same(core + " and a text much longer than the label"), qPrintable(core));
         }
     }
 
