@@ -10,7 +10,6 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "keptlayouts.h"
 #include "lineplace.h"
 #include "listscrollbar.h"
 
@@ -165,10 +164,10 @@ void monitorlist::resizeEvent(QResizeEvent* e) {
 void monitorlist::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     const int h = rowheight();
-    // Each row's text is centred in its row and cut by the viewport's right edge. Rows come back
-    // again and again (the same messages): their layouts are kept.
+    // Each row's text is centred in its row and cut by the viewport's right edge; drawn at its
+    // baseline it needs no line layout.
     const QFontMetricsF m(font());
-    const qreal top = centredlinetop(m, h), baseline = top + m.ascent();
+    const qreal baseline = centredlinetop(m, h) + m.ascent();
     const size_t shown = rows_.size() - pendingtop_ - pendingbottom_;
     size_t v = static_cast<size_t>(verticalScrollBar()->value());
     for (int y = 0; v < shown && y < viewport()->height(); ++v, y += h) {
@@ -178,11 +177,7 @@ void monitorlist::paintEvent(QPaintEvent*) {
         const bool isselected = selected_ == rows_.size() - r;
         if (isselected) p.fillRect(cell, palette().highlight());
         p.setPen(palette().color(isselected ? QPalette::HighlightedText : QPalette::Text));
-        const QString part = visiblepart(text);
-        if (keepable(part))
-            p.drawStaticText(QPointF(3, y + top), keptlayout(part, font()));
-        else
-            p.drawText(QPointF(3, y + baseline), part);
+        p.drawText(QPointF(3, y + baseline), visiblepart(text));
     }
 }
 
