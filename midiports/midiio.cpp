@@ -106,11 +106,14 @@ void midiio::CreateControls() {
         k->setFocusPolicy(Qt::NoFocus);
         return k;
     };
-    auto label = [](QWidget* parent, int l, int t, int w, int h, const char* text) {
-        auto* x = new QLabel(QString::fromLatin1(text), parent);
+    // Places a new label, its text at the left and centred in its height.
+    auto place = [](QLabel* x, int l, int t, int w, int h) {
         x->setGeometry(l, t, w, h);
         x->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         return x;
+    };
+    auto label = [place](QWidget* parent, int l, int t, int w, int h, const char* text) {
+        return place(new QLabel(QString::fromLatin1(text), parent), l, t, w, h);
     };
     auto list = [c](const char* heading, int l, int t, int w, int h) {
         auto* x = new monitorlist(QString::fromLatin1(heading), c);
@@ -138,9 +141,7 @@ void midiio::CreateControls() {
         // Inside the group box, so that hiding the box hides them. They fill their ground with
         // the colour the box shows behind them: a new text then repaints the label alone.
         // Their texts are the 256 bytes in hexadecimal: each is laid out once.
-        auto* l = new cachedlabel(QStringLiteral("00"), mtcbox_);
-        l->setGeometry(mtcleft[i] - 20, 104 - 80, 20, 13);
-        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        QLabel* l = place(new cachedlabel(QStringLiteral("00"), mtcbox_), mtcleft[i] - 20, 104 - 80, 20, 13);
         QPalette ground = l->palette();
         ground.setColor(QPalette::Window, groundbehind(*l).pixelColor(l->width() / 2, l->height() / 2));
         l->setPalette(ground);
