@@ -8,12 +8,13 @@
 // rate): the rates the burst was sent and gone through at, messages lost, the lag at the
 // burst's end, the worst event-loop stall, the windows' paint passes per second, how long the
 // last message took to be on screen, and CPU per message beside jack_midi_dump's on the same
-// stream; what one revision reply costs the event thread and the part of it that chooses the
-// option tables; what one display frame of MTC costs to decode and to show; the paint of one
-// monitor row of a 1 KB and of a 1 MB system-exclusive message; the traffic list's flush cost
-// at 0, 100 k and 1 M rows and its bytes per row; and the firmware download's time beside 1098
-// bare packet-to-acknowledgement round trips between two plain clients, measured in the same
-// run. Arguments name the parts to run (load, decode, list, download); none runs all.
+// stream (each less what its process spends idle around the burst); what one revision reply
+// costs the event thread and the part of it that chooses the option tables; what one display
+// frame of MTC costs to decode and to show; the paint of one monitor row of a 1 KB and of a
+// 1 MB system-exclusive message; the traffic list's flush cost at 0, 100 k and 1 M rows and its
+// bytes per row; and the firmware download's time beside 1098 bare packet-to-acknowledgement
+// round trips between two plain clients, measured in the same run. Arguments name the parts to
+// run (load, decode, list, download); none runs all.
 // Figures only: it never fails on a figure. Two runs at once do not meet: the server
 // name carries the process id and every file lives in a private temporary folder.
 #include <QApplication>
@@ -341,7 +342,13 @@ struct loadresult {
     double shownms = -1;     // from that cycle to the marker painted on the position key
     double stallms = 0;      // worst event-loop stall
     double paintspersec = 0;
-    double cpu = 0, peercpu = 0;  // ns, less what the process spends idle
+    double wall = 0;              // ns from the burst's start to the end of its measurement
+    double cpu = 0, peercpu = 0;  // ns, the processes' whole CPU time over that
+};
+
+// CPU time the two processes spend while no traffic flows: ns of CPU per ns of wall time.
+struct idlerate {
+    double cpu = 0, peer = 0;
 };
 
 struct bench {
@@ -351,7 +358,6 @@ struct bench {
     peer& dump;
     stallwatch& stalls;
     paintwatch& paints;
-    double idlecpu = 0, idlepeer = 0;  // ns of CPU per ns of wall time
     int mark = 0;
 
     // The decoder's quarter-frame sequence starts where the flood's does, caches are warm.
@@ -361,12 +367,11 @@ struct bench {
         pumpfor(100);
     }
 
-    void idle() {
+    idlerate idle() {
         const int64_t c0 = cpuns(), p0 = dump.cpu(), t0 = nowns();
         pumpfor(1000);
         const double wall = double(nowns() - t0);
-        idlecpu = double(cpuns() - c0) / wall;
-        idlepeer = double(dump.cpu() - p0) / wall;
+        return {double(cpuns() - c0) / wall, double(dump.cpu() - p0) / wall};
     }
 
     // One burst: sent, then waited for until the marker at its end has been decoded and painted.
@@ -397,7 +402,7 @@ struct bench {
         pump([&] { return paints.shownat != 0; }, 1000);
         const double passes = double(paints.passes);
         pumpfor(200);  // a stall right after the burst counts too
-        const double wall = double(nowns() - t0);
+        r.wall = double(nowns() - t0);
         r.messages = count;
         r.sentseconds = (last - first) / 1e9;
         r.seconds = (double(processed) - first) / 1e9;
@@ -405,8 +410,8 @@ struct bench {
         if (paints.shownat) r.shownms = (double(paints.shownat) - last) / 1e6;
         r.stallms = stalls.worstms();
         r.paintspersec = passes / r.seconds;
-        r.cpu = double(cpuns() - c0) - idlecpu * wall;
-        r.peercpu = double(dump.cpu() - p0) - idlepeer * wall;
+        r.cpu = double(cpuns() - c0);
+        r.peercpu = double(dump.cpu() - p0);
         r.lost = std::abs(done[3].toInt() - (ports.eListin()->rowcount() - rows0)) + (ports.pointerror - errors0);
         return r;
     }
@@ -426,14 +431,22 @@ void loads(bench& b) {
                 seconds, fullrate);
     std::printf("%-31s %7s %7s %7s %5s %7s %8s %8s %8s %7s %7s %6s\n", "load", "rate/s", "sent/s", "went/s", "lost",
                 "lag ms", "stall ms", "paints/s", "shown ms", "us/msg", "peer us", "ratio");
+    // The idle cost is a large part of both processes' CPU time over a burst and drifts as the
+    // machine's other load does: each burst is charged the mean of what was measured just
+    // before and just after it.
+    idlerate before = b.idle();
     for (const int rate : {fullrate, 10000}) {
         for (const load& k : kinds) {
             const int count = int(rate * seconds) / 72 * 72;  // whole cycles of quarter frames and of the mix
             const loadresult r = b.burst(k.kind, count, rate / b.flood.cyclespersec);
             b.ports.kclear_Action();
             pumpfor(100);
+            const idlerate after = b.idle();
+            const double idlecpu = (before.cpu + after.cpu) / 2, idlepeer = (before.peer + after.peer) / 2;
+            before = after;
             if (!r.messages) continue;
-            const double us = r.cpu / r.messages / 1000, peerus = r.peercpu / r.messages / 1000;
+            const double us = (r.cpu - idlecpu * r.wall) / r.messages / 1000,
+                         peerus = (r.peercpu - idlepeer * r.wall) / r.messages / 1000;
             std::printf("%-31s %7d %7.0f %7.0f %5lld %7.1f %8.1f %8.0f %8.1f %7.2f %7.2f %5.1fx\n", k.name, rate,
                         r.messages / r.sentseconds, r.messages / r.seconds, static_cast<long long>(r.lost), r.lagms,
                         r.stallms, r.paintspersec, r.shownms, us, peerus, us / peerus);
@@ -728,7 +741,6 @@ int main(int argc, char** argv) {
                 paintwatch paints(main, ports, *main.mpoz());
                 bench b{ports, main, flood, dump, stalls, paints};
                 b.warmup();
-                b.idle();
                 loads(b);
             }
             if (wanted("decode")) decoding(main, ports);
