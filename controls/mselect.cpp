@@ -1,6 +1,7 @@
 #include "mselect.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "ground.h"
@@ -48,8 +49,42 @@ void mcombo::changeEvent(QEvent* e) {
 }
 
 void mcombo::paintEvent(QPaintEvent* e) {
-    if (!ground_.isNull()) QPainter(this).drawImage(0, 0, ground_);
+    if (ground_.isNull() || isEditable()) {
+        QComboBox::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    const QImage::Format format = drawncache<look>::surface(p);
+    QStyleOptionComboBox o;
+    initStyleOption(&o);
+    const look l{o.state,
+                 o.activeSubControls,
+                 o.direction,
+                 o.rect,
+                 o.currentText,
+                 placeholderText(),
+                 currentIndex() < 0,
+                 o.frame,
+                 o.iconSize,
+                 palette().cacheKey(),
+                 ground_.cacheKey(),
+                 o.currentIcon.cacheKey(),
+                 font(),
+                 style()};
+    if (format != QImage::Format_Invalid) {
+        const QImage kept = drawn_.find(l, format);
+        if (!kept.isNull()) {
+            p.drawImage(0, 0, kept);
+            return;
+        }
+    }
+    p.drawImage(0, 0, ground_);
+    p.end();
     QComboBox::paintEvent(e);
+    if (format != QImage::Format_Invalid) {
+        p.begin(this);
+        drawn_.keepfrom(p, e->region(), l, size());
+    }
 }
 
 void mcombo::modelchanged() {

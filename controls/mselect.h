@@ -8,10 +8,13 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QStringList>
+#include <QStyle>
 #include <QWidget>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "drawncache.h"
 
 // The selector's combo box. Set the row in code with setListIndex (or this class's
 // setCurrentIndex, which is the same): each call reports one change, even to the row already
@@ -60,6 +63,32 @@ private:
     // The table LoadRows last left the rows of; null once the rows changed in any other way.
     const std::vector<std::string>* table_ = nullptr;
     QImage ground_;  // none while hidden
+
+    // What decides the list's drawing over its ground: a list that flips between a few rows
+    // (a reply that drops the row, the next one that sets it again) copies its drawings.
+    struct look {
+        QStyle::State state;
+        QStyle::SubControls active;
+        Qt::LayoutDirection direction;
+        QRect rect;
+        QString text, placeholder;
+        bool norow, frame;
+        QSize iconsize;
+        qint64 palette, ground, icon;
+        QFont font;
+        const QStyle* style;
+        bool operator==(const look& o) const {
+            return state == o.state && active == o.active && direction == o.direction && rect == o.rect &&
+                   text == o.text && placeholder == o.placeholder && norow == o.norow && frame == o.frame &&
+                   iconsize == o.iconsize && palette == o.palette && ground == o.ground && icon == o.icon &&
+                   style == o.style && font == o.font;
+        }
+        friend size_t qHash(const look& l, size_t seed = 0) {
+            return qHashMulti(seed, int(l.state), l.rect.width(), l.rect.height(), l.text, l.norow, l.palette,
+                              l.ground);
+        }
+    };
+    drawncache<look> drawn_{64 << 10};
 };
 
 class mselect : public QWidget {

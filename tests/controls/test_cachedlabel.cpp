@@ -1,6 +1,6 @@
-// Label with kept text layouts: every text drawn exactly as QLabel draws it, in the fonts and the
-// place of the MTC labels and in the style of the revision captions, labels of two fonts in
-// turn, and what it does not keep handed to QLabel.
+// Label with kept text layouts and drawings: every text drawn exactly as QLabel draws it, in the
+// fonts and the place of the MTC labels and in the style of the revision captions, labels of two
+// fonts in turn, a change of colour, and what it does not keep handed to QLabel.
 #include <QGroupBox>
 #include <QTest>
 #include <functional>
@@ -31,10 +31,16 @@ class TestCachedlabel : public QObject {
             kept->setGeometry(40, 24, 20, 13);
             w.show();
         }
+        // Drawn directly (grabbed into a pixmap) and, onto an image as onto the window's
+        // surface, through its kept drawings: twice, the second a copy.
         bool same(const QString& text) {
             plain->setText(text);
             kept->setText(text);
-            return plain->grab().toImage() == kept->grab().toImage();
+            const QImage want = plain->grab().toImage();
+            QImage copied(kept->size(), want.format()), again(copied);
+            kept->render(&copied);
+            kept->render(&again);
+            return want == kept->grab().toImage() && want == copied && want == again;
         }
     };
 
@@ -74,6 +80,34 @@ private slots:
             QVERIFY2(other.same(b), qPrintable(b));
             QVERIFY2(p.same(main), qPrintable(main));
             QVERIFY2(p.same(core + " and a text much longer than the label"), qPrintable(core));
+        }
+    }
+
+    // A kept drawing is one of a text in a look: another ground, pen, font or size is drawn anew.
+    void aChangeOfLookIsDrawnAnew() {
+        pair p;
+        QVERIFY(QTest::qWaitForWindowExposed(&p.w));
+        auto colour = [](QPalette::ColorRole role, QColor c) {
+            return [=](QLabel* l) {
+                QPalette changed = l->palette();
+                changed.setColor(role, c);
+                l->setPalette(changed);
+            };
+        };
+        const struct {
+            const char* name;
+            std::function<void(QLabel*)> set;
+        } cases[] = {
+            {"ground", colour(QPalette::Window, Qt::yellow)},
+            {"pen", colour(QPalette::WindowText, Qt::red)},
+            {"font", [](QLabel* l) { l->setFont(keyfont("System", 12, true, false, false)); }},
+            {"size", [](QLabel* l) { l->resize(24, 15); }},
+        };
+        QVERIFY(p.same("3A"));
+        for (const auto& c : cases) {
+            c.set(p.plain);
+            c.set(p.kept);
+            QVERIFY2(p.same("3A"), c.name);
         }
     }
 

@@ -1,5 +1,5 @@
-// Configuration selector: writes through the recording host, the update flag, and one change
-// report per pick or code change of the row.
+// Configuration selector: writes through the recording host, the update flag, one change report
+// per pick or code change of the row, and the list drawn as a combo box draws itself.
 #include <QAbstractItemView>
 #include <QGroupBox>
 #include <QSignalSpy>
@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "mselect.h"
+#include "keyfont.h"
 #include "paintcount.h"
 #include "recordinghost.h"
 #include "qtestmain.h"
@@ -245,6 +246,55 @@ private slots:
         cb->setListIndex(2);
         QTRY_VERIFY(list.n > 0);
         QCOMPARE(boxes.n, 0);
+    }
+
+    // Drawn onto an image as onto the window's surface, so through its kept drawings: the list
+    // looks as a plain combo box in the same place over the same boxes, in each state it
+    // shows, also when it comes back to a state drawn before.
+    void listDrawsAsAComboBoxInEveryState() {
+        QWidget w;
+        w.resize(420, 100);
+        QComboBox* lists[2];
+        for (int i = 0; i < 2; ++i) {
+            auto* box = new QGroupBox("outer", &w);
+            box->setGeometry(10 + 200 * i, 10, 190, 80);
+            lists[i] = i ? new QComboBox(box) : new mcombo(box);
+            lists[i]->setGeometry(12, 36, 154, 16);
+            lists[i]->setFont(keyfont("System", 12));
+            for (int r = 0; r < 3; ++r) lists[i]->addItem(QString("row %1").arg(r));
+        }
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto drawn = [&](int i) {
+            QImage img(w.size(), QImage::Format_RGB32);
+            w.render(&img);
+            return img.copy(QRect(lists[i]->mapTo(&w, QPoint()), lists[i]->size()));
+        };
+        const struct {
+            const char* name;
+            std::function<void(QComboBox*)> set;
+        } cases[] = {
+            {"row 1", [](QComboBox* c) { c->setCurrentIndex(1); }},
+            {"no row", [](QComboBox* c) { c->setCurrentIndex(-1); }},
+            {"row 1 again", [](QComboBox* c) { c->setCurrentIndex(1); }},
+            {"no row again", [](QComboBox* c) { c->setCurrentIndex(-1); }},
+            {"placeholder", [](QComboBox* c) { c->setPlaceholderText("none"); }},
+            {"disabled", [](QComboBox* c) { c->setEnabled(false); }},
+            {"enabled, row 2",
+             [](QComboBox* c) {
+                 c->setEnabled(true);
+                 c->setCurrentIndex(2);
+             }},
+            {"other font", [](QComboBox* c) { c->setFont(keyfont("System", 11, true)); }},
+            {"focus", [](QComboBox* c) { c->setFocus(); }},
+        };
+        for (const auto& c : cases) {
+            c.set(lists[0]);
+            const QImage kept = drawn(0);
+            c.set(lists[1]);  // a focus moves to the plain list
+            QCOMPARE(kept.size(), lists[0]->size());
+            QVERIFY2(kept == drawn(1), c.name);
+        }
     }
 };
 
