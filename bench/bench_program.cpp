@@ -109,26 +109,29 @@ void pumpfor(int ms) {
     pump([&] { return t.elapsed() >= ms; }, ms + 1000);
 }
 
-// The longest gap between two ticks of a 1 ms timer, less the 1 ms.
+// The longest gap between two ticks of a 5 ms timer, less the 5 ms: stalls far shorter than the
+// 50 ms that matter go unseen, and the watch's own wake-ups cost the event thread a fifth of
+// what a 1 ms timer's do (they are part of the idle cost every figure is charged).
 class stallwatch {
 public:
     stallwatch() {
         timer_.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             const int64_t t = nowns();
-            worst_ = std::max(worst_, t - last_ - 1000000);
+            worst_ = std::max(worst_, t - last_ - tick);
             last_ = t;
         });
-        timer_.start(1);
+        timer_.start(int(tick / 1000000));
         reset();
     }
     void reset() {
         last_ = nowns();
         worst_ = 0;
     }
-    double worstms() const { return std::max(worst_, nowns() - last_ - 1000000) / 1e6; }
+    double worstms() const { return std::max(worst_, nowns() - last_ - tick) / 1e6; }
 
 private:
+    static constexpr int64_t tick = 5000000;  // ns
     QTimer timer_;
     int64_t last_ = 0, worst_ = 0;
 };
