@@ -1,46 +1,16 @@
 #include "cachedlabel.h"
 
 #include <QFont>
-#include <QHash>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QStaticText>
 #include <QStyleOption>
 #include <QTextDocument>
-#include <algorithm>
-#include <vector>
 
 #include "drawncache.h"
+#include "keptlayouts.h"
 #include "lineplace.h"
 
 namespace {
-
-// The texts laid out so far, for one font: labels of the same font share them.
-struct layouts {
-    QFont font;
-    QHash<QString, QStaticText> texts;
-};
-
-const QStaticText& layoutof(const QString& text, const QFont& font) {
-    static std::vector<layouts> kept;
-    constexpr size_t fonts = 8;       // labels in more fonts start again
-    constexpr qsizetype most = 1024;  // a label whose texts never repeat starts again
-    auto of = std::find_if(kept.begin(), kept.end(), [&](const layouts& l) { return l.font == font; });
-    if (of == kept.end()) {
-        if (kept.size() >= fonts) kept.clear();
-        of = kept.insert(kept.end(), layouts{font, {}});
-    }
-    QHash<QString, QStaticText>& texts = of->texts;
-    if (texts.size() >= most) texts.clear();
-    auto at = texts.find(text);
-    if (at == texts.end()) {
-        QStaticText s(text);
-        s.setTextFormat(Qt::PlainText);
-        s.prepare(QTransform(), font);
-        at = texts.insert(text, s);
-    }
-    return *at;
-}
 
 // What decides an opaque label's drawing.
 struct drawnlabel {
@@ -100,6 +70,6 @@ void cachedlabel::paintEvent(QPaintEvent* e) {
         }
     }
     p.setPen(QPen(pen, p.pen().widthF()));
-    p.drawStaticText(at, layoutof(text(), font()));
+    p.drawStaticText(at, keptlayout(text(), font()));
     if (keeps) drawn.keepfrom(p, e->region(), look, size());
 }

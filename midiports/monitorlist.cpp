@@ -10,6 +10,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "keptlayouts.h"
 #include "lineplace.h"
 #include "listscrollbar.h"
 
@@ -165,9 +166,10 @@ void monitorlist::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     const int h = rowheight();
     // Each row's text is centred in its row and cut by the viewport's right edge; drawn at its
-    // baseline it needs no line layout.
+    // baseline it needs no line layout. Rows that come back (the same message again: a clock,
+    // a note, a reply) are drawn from their kept layouts.
     const QFontMetricsF m(font());
-    const qreal baseline = centredlinetop(m, h) + m.ascent();
+    const qreal top = centredlinetop(m, h), baseline = top + m.ascent();
     const size_t shown = rows_.size() - pendingtop_ - pendingbottom_;
     size_t v = static_cast<size_t>(verticalScrollBar()->value());
     for (int y = 0; v < shown && y < viewport()->height(); ++v, y += h) {
@@ -177,7 +179,12 @@ void monitorlist::paintEvent(QPaintEvent*) {
         const bool isselected = selected_ == rows_.size() - r;
         if (isselected) p.fillRect(cell, palette().highlight());
         p.setPen(palette().color(isselected ? QPalette::HighlightedText : QPalette::Text));
-        p.drawText(QPointF(3, y + baseline), visiblepart(text));
+        const QString part = visiblepart(text);
+        const QStaticText* kept = keepable(part) ? keptlayoutagain(part, font()) : nullptr;
+        if (kept)
+            p.drawStaticText(QPointF(3, y + top), *kept);
+        else
+            p.drawText(QPointF(3, y + baseline), part);
     }
 }
 

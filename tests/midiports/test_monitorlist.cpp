@@ -174,27 +174,35 @@ private slots:
             l.resize(300, 120);
             l.show();
             QVERIFY(QTest::qWaitForWindowExposed(&l));
-            const std::vector<std::string> texts = {"parseMTC: F1 23  01:00:12:05", "Note Off 3C 00 gjpqy \xc4\xff",
-                                                    "parsesysx: F0 7E 7F 21 0A 01 02 03 04 05 06 01 00 07 08 09 00 F7"};
+            std::vector<std::string> texts = {"parseMTC: F1 23  01:00:12:05", "Note Off 3C 00 gjpqy \xc4\xff",
+                                              "parsesysx: F0 7E 7F 21 0A 01 02 03 04 05 06 01 00 07 08 09 00 F7",
+                                              "ctl \x01\x7f\x85 end"};
+            for (const int from : {0xA0, 0xD0}) {  // every printable character of the upper half
+                std::string t;
+                for (int c = from; c < from + 48 && c < 0x100; ++c) t += char(c);
+                texts.push_back(t);
+            }
             for (const std::string& t : texts) l.insertrow0(t);
             l.flush();
             QTest::mouseClick(l.viewport(), Qt::LeftButton, {}, QPoint(5, (l.fontMetrics().height() + 2) * 3 / 2));
-            const QImage shown = l.viewport()->grab().toImage();
+            // Drawn at least twice: the second time from the rows' kept layouts.
+            const QImage first = l.viewport()->grab().toImage(), shown = l.viewport()->grab().toImage();
             QImage expected(shown.size(), shown.format());
             expected.fill(l.palette().color(QPalette::Base));
             {
                 QPainter p(&expected);
                 p.setFont(l.font());
                 const int h = l.fontMetrics().height() + 2;
-                for (int r = 0; r < 3; ++r) {
+                for (int r = 0; r < int(texts.size()); ++r) {
                     const QRect cell(0, r * h, expected.width(), h);
                     if (r == 1) p.fillRect(cell, l.palette().highlight());
                     p.setPen(l.palette().color(r == 1 ? QPalette::HighlightedText : QPalette::Text));
                     p.drawText(cell.adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                               QString::fromLatin1(texts[size_t(2 - r)]));
+                               QString::fromLatin1(texts[texts.size() - 1 - size_t(r)]));
                 }
             }
-            QVERIFY2(shown == expected, qPrintable(QString::number(pixelsize)));
+            QVERIFY2(first == expected, qPrintable(QString::number(pixelsize)));
+            QVERIFY2(shown == expected, qPrintable(QString::number(pixelsize) + " again"));
         }
     }
 };
