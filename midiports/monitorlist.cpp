@@ -167,7 +167,8 @@ void monitorlist::paintEvent(QPaintEvent*) {
     const int h = rowheight();
     // Each row's text is centred in its row and cut by the viewport's right edge; drawn at its
     // baseline it needs no line layout. Rows that come back (the same message again: a clock,
-    // a note, a reply) are drawn from their kept layouts.
+    // a note, a controller), or stay in view from one paint to the next, are drawn from their
+    // kept layouts.
     const QFontMetricsF m(font());
     const qreal top = centredlinetop(m, h), baseline = top + m.ascent();
     const size_t shown = rows_.size() - pendingtop_ - pendingbottom_;
