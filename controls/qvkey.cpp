@@ -4,10 +4,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTextLayout>
 #include <cmath>
 #include <cstring>
 
+#include "keptlayouts.h"
 #include "keyfont.h"
 #include "keytext.h"
 #include "qvsr.h"
@@ -92,13 +92,10 @@ void qvkey::render() {
                 p.drawText(QPoint(static_cast<int>(std::lround(x)), y), QString(caption[i]));
             }
         } else {
-            // Shaped once for both its width and its drawing (as drawText at the baseline would).
-            QTextLayout layout(caption, font_);
-            layout.beginLayout();
-            QTextLine line = layout.createLine();
-            layout.endLayout();
-            const int x = static_cast<int>(W / 2.0 - line.horizontalAdvance() / 2.0);
-            line.draw(&p, QPointF(x, y - line.ascent()));
+            // Centred by its advance; both the advance and the drawing come from kept pieces (a
+            // new timecode is drawn from its fields), as drawText at the baseline would draw it.
+            const int x = static_cast<int>(W / 2.0 - keptadvance(caption, font_) / 2.0);
+            drawkept(p, QPointF(x, y), caption, font_);
         }
     }
     // The outline is drawn over the caption.

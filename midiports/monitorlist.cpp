@@ -165,12 +165,11 @@ void monitorlist::resizeEvent(QResizeEvent* e) {
 void monitorlist::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     const int h = rowheight();
-    // Each row's text is centred in its row and cut by the viewport's right edge; drawn at its
-    // baseline it needs no line layout. Rows that come back (the same message again: a clock,
-    // a note, a controller), or stay in view from one paint to the next, are drawn from their
-    // kept layouts.
+    // Each row's text is centred in its row and cut by the viewport's right edge. It is drawn
+    // from the kept layouts of its pieces (the label, each byte, each field of a position), so
+    // that a row never seen before is not shaped whole.
     const QFontMetricsF m(font());
-    const qreal top = centredlinetop(m, h), baseline = top + m.ascent();
+    const qreal baseline = centredlinetop(m, h) + m.ascent();
     const size_t shown = rows_.size() - pendingtop_ - pendingbottom_;
     size_t v = static_cast<size_t>(verticalScrollBar()->value());
     for (int y = 0; v < shown && y < viewport()->height(); ++v, y += h) {
@@ -180,12 +179,7 @@ void monitorlist::paintEvent(QPaintEvent*) {
         const bool isselected = selected_ == rows_.size() - r;
         if (isselected) p.fillRect(cell, palette().highlight());
         p.setPen(palette().color(isselected ? QPalette::HighlightedText : QPalette::Text));
-        const QString part = visiblepart(text);
-        const QStaticText* kept = keepable(part) ? keptlayoutagain(part, font()) : nullptr;
-        if (kept)
-            p.drawStaticText(QPointF(3, y + top), *kept);
-        else
-            p.drawText(QPointF(3, y + baseline), part);
+        drawkept(p, QPointF(3, y + baseline), visiblepart(text), font());
     }
 }
 
