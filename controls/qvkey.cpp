@@ -5,7 +5,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
-#include <cstring>
 
 #include "keptlayouts.h"
 #include "keyfont.h"
@@ -52,15 +51,11 @@ void qvkey::Event_Open() {
 }
 
 // The face (white ground, rounded face, cursor block) and the outline change far less often than
-// the caption: each is drawn once per change of what it shows and copied into every rendering.
-void qvkey::render() {
+// the caption: each is drawn once per change of what it shows and copied into every drawing.
+bool qvkey::prepare() {
     const int W = width(), H = height();
     deltay = -H / 8;
-    stale_ = false;
-    if (W <= 0 || H <= 0) {  // nothing to draw on
-        picture_ = QImage();
-        return;
-    }
+    if (W <= 0 || H <= 0) return false;  // nothing to draw on
     const facestate f{W,
                       H,
                       lit ? litcolor : offcolor,
@@ -69,9 +64,12 @@ void qvkey::render() {
                       highlight ? kursor : 0,
                       highlight ? textsize : 0};
     if (!(f == facestate_) || face_.isNull()) drawface(f);
-    if (picture_.size() != face_.size()) picture_ = QImage(face_.size(), face_.format());
-    std::memcpy(picture_.bits(), face_.constBits(), static_cast<size_t>(face_.sizeInBytes()));
-    QPainter p(&picture_);
+    return true;
+}
+
+void qvkey::draw(QPainter& p) {
+    const int W = width(), H = height();
+    p.drawImage(0, 0, face_);
     if (!caption.isEmpty()) {
         const fontstate fs{Textfont, textsize, Bold, Italic, underline};
         if (!(fs == fontstate_)) {
@@ -100,7 +98,17 @@ void qvkey::render() {
     }
     // The outline is drawn over the caption.
     p.drawImage(0, 0, outline_);
-    p.end();
+}
+
+void qvkey::render() {
+    stale_ = false;
+    if (!prepare()) {
+        picture_ = QImage();
+        return;
+    }
+    if (picture_.size() != face_.size()) picture_ = QImage(face_.size(), face_.format());
+    QPainter p(&picture_);
+    draw(p);
 }
 
 void qvkey::drawface(const facestate& f) {
@@ -124,13 +132,16 @@ void qvkey::drawface(const facestate& f) {
     }
 }
 
-// The picture is rendered when it is shown (or read), so a burst of caption changes within one
-// event costs one rendering.
+// The key is drawn when it is painted, its picture when it is read: a burst of caption changes
+// within one frame costs one drawing, and asks for one paint.
 void qvkey::redraw() {
     ++redraws_;
     deltay = -height() / 8;
     stale_ = true;
-    if (isVisible()) QWidget::update();
+    if (isVisible() && !asked_) {
+        asked_ = true;
+        QWidget::update();
+    }
 }
 
 const QImage& qvkey::picture() {
@@ -138,10 +149,13 @@ const QImage& qvkey::picture() {
     return picture_;
 }
 
+// Drawn straight onto the window's surface: the face covers every pixel.
 void qvkey::paintEvent(QPaintEvent*) {
     ++redraws_;
-    render();
-    QPainter(this).drawImage(0, 0, picture_);
+    asked_ = false;
+    if (!prepare()) return;
+    QPainter p(this);
+    draw(p);
 }
 
 void qvkey::showEvent(QShowEvent*) {

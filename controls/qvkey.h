@@ -1,15 +1,18 @@
 #pragma once
 // Push-key: a caption on a rounded face, lit or dark, with an optional cursor block over one
 // character. It reacts to no input itself; the owner handles MouseDown and KeyDown and calls the
-// setters. Every drawing renders the key into an off-screen picture: the caption over a copy of
-// the face and under the outline, both drawn again only when what they show changes. A setter's
-// drawing is shown by the key's next paint, which the event loop delivers as soon as the current
-// event is done; the key paints every pixel itself, so its parent is never repainted behind it.
+// setters. Every drawing puts the caption over a copy of the face and under the outline, both
+// drawn again only when what they show changes: onto the window's surface when the key paints,
+// into an off-screen picture when that is read. A setter's drawing is shown by the key's next
+// paint, which the event loop delivers as soon as the current event is done; the key paints every
+// pixel itself, so its parent is never repainted behind it.
 #include <QFont>
 #include <QImage>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+
+class QPainter;
 
 class qvkey : public QWidget {
     Q_OBJECT
@@ -92,14 +95,17 @@ private:
             return name == o.name && size == o.size && bold == o.bold && italic == o.italic && underline == o.underline;
         }
     };
-    void render();  // steps of a drawing into picture_
+    bool prepare();          // the face for the key's state and size; false when it has no pixels
+    void draw(QPainter& p);  // face, caption and outline, over the key's whole rectangle
+    void render();           // a drawing into picture_
     void drawface(const facestate& f);
-    QImage picture_;  // kept between drawings: each copies the face into it
+    QImage picture_;
     QImage face_, outline_;
     facestate facestate_;
     QFont font_;
     fontstate fontstate_;
     bool stale_ = false;  // a drawing was asked for and picture_ does not hold it yet
+    bool asked_ = false;  // a paint was asked for and has not come yet
     int redraws_ = 0;
     bool opened_ = false;
 };

@@ -1,6 +1,7 @@
 // Push-key: drawing on real pixels and the redraw rules of its setters.
 #include <QFontMetrics>
 #include <QImage>
+#include <QTest>
 #include <climits>
 #include <functional>
 #include <iterator>
@@ -313,7 +314,40 @@ private slots:
             for (size_t i = 0; i <= n; ++i) steps[i](fresh);
             fresh->redraw();
             QVERIFY2(k->picture() == fresh->picture(), qPrintable(QString::number(n)));
+            // Painted onto a surface, the key shows what its picture holds.
+            QVERIFY2(k->grab().toImage().convertToFormat(QImage::Format_RGB32) == k->picture(),
+                     qPrintable(QString::number(n) + " painted"));
         }
+    }
+
+    // Every change reaches the screen: changes made while a paint is pending, while the key is
+    // hidden, or just before it is hidden with the paint not come yet.
+    void everyChangeIsPainted() {
+        struct paints : QObject {
+            QStringList captions;  // the caption at each paint
+            bool eventFilter(QObject* o, QEvent* e) override {
+                if (e->type() == QEvent::Paint) captions << static_cast<qvkey*>(o)->caption;
+                return false;
+            }
+        } seen;
+        QWidget w;
+        qvkey* k = placed(w, 0, 0, 140, 34);
+        k->installEventFilter(&seen);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto last = [&] { return seen.captions.isEmpty() ? QString() : seen.captions.last(); };
+        k->setcaption("A");
+        QTRY_COMPARE(last(), QString("A"));
+        k->setcaption("B");
+        k->setcaption("C");
+        QTRY_COMPARE(last(), QString("C"));
+        k->setcaption("D");
+        k->hide();
+        k->setcaption("E");
+        k->show();
+        QTRY_COMPARE(last(), QString("E"));
+        k->setcaption("F");
+        QTRY_COMPARE(last(), QString("F"));
     }
 
     void colourSchemes() {
