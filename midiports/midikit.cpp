@@ -251,13 +251,14 @@ void inputport::drain() {
     box->queue.startdrain();
     drainscope scope(*box);
     const auto until = std::chrono::steady_clock::now() + drainbudget;
-    MemoryBlock packet;
+    // One list of one packet carries every delivery: each packet is copied into its storage.
+    packetlist list;
     unsigned n = 0;
-    while (box->queue.pop(packet)) {
+    for (;;) {
+        list.packets_.resize(1);  // as it was, whatever a handler did to it
+        if (!box->queue.pop(list.packets_.front())) break;
         ++n;
         if (isconnected_) {  // else it arrived after DisconnectSource
-            packetlist list;
-            list.packets_.push_back(std::move(packet));
             Event_Read(connected_, list);
             if (box->port != this) return;  // the port went inside Event_Read
         }

@@ -51,11 +51,11 @@ bool packetqueue::ringread(MemoryBlock& packet) {
     const uint64_t at = tail + lengthsize;
     const size_t start = static_cast<size_t>(at & mask_);
     if (start + n <= ring_.size()) {
-        packet = MemoryBlock(ring_.data() + start, static_cast<int>(n));
+        packet.assign(ring_.data() + start, static_cast<int>(n));
     } else {
         unwrapped_.resize(n);
         copyout(at, unwrapped_.data(), n);
-        packet = MemoryBlock(unwrapped_.data(), static_cast<int>(n));
+        packet.assign(unwrapped_.data(), static_cast<int>(n));
     }
     tail_.store(at + n, std::memory_order_release);
     return true;
@@ -81,7 +81,7 @@ bool packetqueue::pop(MemoryBlock& packet) {
     if (ringread(packet)) return true;
     if (!overflow_.empty()) {
         const std::vector<uint8_t>& b = overflow_.front();
-        packet = MemoryBlock(b.data(), static_cast<int>(b.size()));
+        packet.assign(b.data(), static_cast<int>(b.size()));
         overflow_.pop_front();
         return true;
     }

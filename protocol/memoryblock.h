@@ -19,6 +19,9 @@ public:
     MemoryBlock(std::initializer_list<uint8_t> b) : bytes_(b) {}
     MemoryBlock(const uint8_t* data, int count) : bytes_(data, data + (count > 0 ? count : 0)) {}
 
+    // Holds count bytes copied from data, in the storage it already has where they fit.
+    void assign(const uint8_t* data, int count) { bytes_.assign(data, data + (count > 0 ? count : 0)); }
+
     int size() const { return static_cast<int>(bytes_.size()); }
     // Keeps the content that still fits; new bytes are 0.
     void setsize(int n) { bytes_.resize(n > 0 ? n : 0, 0); }
