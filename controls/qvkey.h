@@ -57,7 +57,7 @@ public:
 
     // Number of drawings so far: redraws and paints (observable for tests).
     int redraws() const { return redraws_; }
-    // The picture of the last drawing, rendered now when that drawing has not been shown yet.
+    // The picture of the last drawing, rendered now when the key has changed since it was read.
     const QImage& picture();
 
 signals:
